@@ -1,0 +1,11 @@
+# lumeno_add_test(<name> SOURCES <files...> LIBRARIES <targets...>)
+# One test executable beside the code it tests, each case discovered by CTest.
+function(lumeno_add_test name)
+    if(NOT LUMENO_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,337 @@
+#include "ModIni.h"
+
+#include "SettingsFields.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <utility>
+
+namespace lumeno {
+namespace {
+
+constexpr std::string_view kProgramFolderToken = "appdir";
+
+std::string_view trimSpaces(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// "True" or "False" in any letter case, or a number: 0 is false, any other number true.
+bool toBoolean(std::string_view text)
+{
+    text = trimSpaces(text);
+    if (equalsIgnoringCase(text, "True")) {
+        return true;
+    }
+    if (equalsIgnoringCase(text, "False")) {
+        return false;
+    }
+    const NumberText number = parseNumber(text);
+    if (number.kind != NumberText::Kind::Number) {
+        throw SettingsReadFailure("a font's bold or italic is not a boolean");
+    }
+    return number.value != 0;
+}
+
+float toFontSize(std::string_view text)
+{
+    const NumberText number = parseNumber(trimSpaces(text));
+    const auto size = static_cast<float>(number.value);
+    if (number.kind != NumberText::Kind::Number || !FontHolder::acceptsSize(size)) {
+        throw SettingsReadFailure("a font size is not usable");
+    }
+    return size;
+}
+
+// Bold, italic, name, size, in this order: a failure part-way leaves the earlier items applied.
+void applyFontBlock(const FontBlock& block, FontHolder& holder)
+{
+    holder.bold = toBoolean(block.bold);
+    holder.italic = toBoolean(block.italic);
+    holder.family = block.name;
+    holder.size = toFontSize(block.size);
+}
+
+FontBlock fontBlockOf(const FontHolder& holder)
+{
+    return {holder.bold ? "True" : "False", holder.italic ? "True" : "False", holder.family,
+            formatFloat(holder.size)};
+}
+
+void replaceAll(std::string& text, std::string_view token, std::string_view replacement)
+{
+    for (std::size_t at = text.find(token); at != std::string::npos;
+         at = text.find(token, at + replacement.size())) {
+        text.replace(at, token.size(), replacement);
+    }
+}
+
+void writeFontBlock(SettingsFieldWriter& writer, const FontBlock& block)
+{
+    writer.writeText(block.bold);
+    writer.writeText(block.italic);
+    writer.writeText(block.name);
+    writer.writeText(block.size);
+}
+
+} // namespace
+
+// Reads the fields straight into the record, so that a failure part-way leaves what was read so far;
+// the defaults then overwrite all but the fields that have none.
+class ModIni::Reading
+{
+public:
+    Reading(ModIni& ini, std::string text) : ini_(ini), s_(ini.settings_), in_(std::move(text)) {}
+
+    void run()
+    {
+        for (std::string* path : {&s_.DatabasePath, &s_.RootFolder, &s_.ImagesFolder, &s_.MapsFolder,
+                                  &s_.ExplainFolder, &s_.ExtraFolder, &s_.AudioFolder}) {
+            *path = in_.readText();
+        }
+        s_.Language = in_.readInt16();
+        s_.CarriedNumber = in_.readInt16();
+
+        readFontBlock(s_.ArabicFont);
+        applyFontBlock(s_.ArabicFont, ini_.fonts_.lblArabic);
+
+        for (std::int32_t& colour : s_.CarriedColors) {
+            colour = in_.readInt32();
+        }
+        s_.CarriedFlag1 = in_.readInt16();
+        s_.StartAtToday = in_.readInt16();
+
+        // The date must convert even when StartAtToday then drops it.
+        const std::optional<platform::CivilDate> date = ini_.env_.regional.parseDate(in_.readText());
+        if (!date) {
+            throw SettingsReadFailure("line 21 is not a date");
+        }
+        s_.CurrentDate = *date;
+        if (s_.StartAtToday != 0) {
+            s_.CurrentDate = ini_.env_.clock.today();
+        }
+
+        for (std::int16_t* flag : {&s_.CarriedFlag2, &s_.CarriedFlag3, &s_.CarriedFlag4, &s_.CarriedFlag5}) {
+            *flag = in_.readInt16();
+        }
+        for (std::size_t i = 0; i < s_.CarriedFlagsA.size(); ++i) {
+            s_.CarriedFlagsA[i] = in_.readInt16();
+            s_.CarriedFlagsB[i] = in_.readInt16();
+        }
+        for (std::int16_t& flag : s_.CarriedFlagsC) {
+            flag = in_.readInt16();
+        }
+        for (std::int16_t& element : s_.CarriedLayout) {
+            element = in_.readInt16();
+        }
+
+        for (FontBlock* block :
+             {&s_.EuropeanFont, &s_.CopticFont, &s_.GreekFont, &s_.HebrewFont, &s_.ListsFont}) {
+            readFontBlock(*block);
+        }
+        s_.CloseAfterMinutes = in_.readVariant();
+        s_.CarriedValue = in_.readVariant();
+        s_.VisibilityLevel = in_.readVariant();
+        s_.AlwaysOnTop = in_.readVariant();
+        s_.WindowTop = in_.readVariant();
+        s_.WindowLeft = in_.readSingle();
+        s_.BackColor = in_.readVariant();
+        s_.ForeColor = in_.readSingle();
+
+        FrmFonts& fonts = ini_.fonts_;
+        applyFontBlock(s_.EuropeanFont, fonts.lblEurop);
+        applyFontBlock(s_.CopticFont, fonts.lblCoptic);
+        applyFontBlock(s_.GreekFont, fonts.lblGreek);
+        applyFontBlock(s_.HebrewFont, fonts.lblHebrow);
+        applyFontBlock(s_.ListsFont, fonts.lblListsFont);
+    }
+
+private:
+    void readFontBlock(FontBlock& block)
+    {
+        block.bold = in_.readText();
+        block.italic = in_.readText();
+        block.name = in_.readText();
+        block.size = in_.readText();
+    }
+
+    ModIni& ini_;
+    Settings& s_;
+    SettingsFieldReader in_;
+};
+
+ModIni::ModIni(Settings& settings, FrmFonts& fonts, SettingsEnvironment environment)
+    : settings_(settings), fonts_(fonts), env_(std::move(environment))
+{}
+
+void ModIni::ReadSettings()
+{
+    const platform::FileContents file = env_.files.readWhole(settingsFilePath());
+    if (file.status == platform::ReadStatus::NotFound) {
+        SetDefaultSettings();
+        return;
+    }
+    try {
+        if (file.status != platform::ReadStatus::Ok) {
+            throw SettingsReadFailure("the settings file cannot be read");
+        }
+        Reading(*this, env_.codec.toInternal(file.bytes)).run();
+        expandProgramFolderToken();
+    } catch (const SettingsReadFailure&) {
+        SetDefaultSettings();
+        // The unusable file is about to be replaced; keep a copy so no hand edit is lost for good.
+        if (file.status == platform::ReadStatus::Ok) {
+            env_.files.replaceWhole(backupFilePath(), file.bytes);
+        }
+        WriteSettings();
+    }
+}
+
+void ModIni::expandProgramFolderToken()
+{
+    for (std::string* path :
+         {&settings_.DatabasePath, &settings_.RootFolder, &settings_.ImagesFolder, &settings_.MapsFolder,
+          &settings_.ExplainFolder, &settings_.ExtraFolder, &settings_.AudioFolder}) {
+        replaceAll(*path, kProgramFolderToken, env_.programFolder);
+    }
+}
+
+void ModIni::WriteSettings()
+{
+    Settings& s = settings_;
+    SettingsFieldWriter out;
+
+    for (const std::string* path : {&s.DatabasePath, &s.RootFolder, &s.ImagesFolder, &s.MapsFolder,
+                                    &s.ExplainFolder, &s.ExtraFolder, &s.AudioFolder}) {
+        out.writeText(*path);
+    }
+    out.writeInteger(s.Language);
+    out.writeInteger(s.CarriedNumber);
+    writeFontBlock(out, s.ArabicFont);
+
+    for (std::int32_t colour : s.CarriedColors) {
+        out.writeInteger(colour);
+    }
+    out.writeInteger(s.CarriedFlag1);
+    out.writeInteger(s.StartAtToday);
+    out.writeText(env_.regional.formatShortDate(s.CurrentDate));
+    for (std::int16_t flag : {s.CarriedFlag2, s.CarriedFlag3, s.CarriedFlag4, s.CarriedFlag5}) {
+        out.writeInteger(flag);
+    }
+    for (std::size_t i = 0; i < s.CarriedFlagsA.size(); ++i) {
+        out.writeInteger(s.CarriedFlagsA[i]);
+        out.writeInteger(s.CarriedFlagsB[i]);
+    }
+    for (std::int16_t flag : s.CarriedFlagsC) {
+        out.writeInteger(flag);
+    }
+    for (std::int16_t element : s.CarriedLayout) {
+        out.writeInteger(element);
+    }
+
+    // Only the Arabic holder is edited at run time; the lists font is always saved as its default.
+    s.EuropeanFont = fontBlockOf(fonts_.lblEurop);
+    s.CopticFont = fontBlockOf(fonts_.lblCoptic);
+    s.GreekFont = fontBlockOf(fonts_.lblGreek);
+    s.HebrewFont = fontBlockOf(fonts_.lblHebrow);
+    s.ListsFont = fontBlockOf(FrmFonts::lblListsDefaultFont);
+    for (const FontBlock* block :
+         {&s.EuropeanFont, &s.CopticFont, &s.GreekFont, &s.HebrewFont, &s.ListsFont}) {
+        writeFontBlock(out, *block);
+    }
+
+    out.writeVariant(s.CloseAfterMinutes);
+    out.writeVariant(s.CarriedValue);
+    out.writeVariant(s.VisibilityLevel);
+    out.writeVariant(s.AlwaysOnTop);
+    out.writeVariant(s.WindowTop);
+    out.writeSingle(s.WindowLeft);
+    out.writeVariant(s.BackColor);
+    out.writeSingle(s.ForeColor);
+
+    // Written whole or not at all; a read-only file is left as it is, and nobody is told.
+    env_.files.replaceWhole(settingsFilePath(), env_.codec.toSystem(out.text()));
+}
+
+void ModIni::SetDefaultSettings()
+{
+    Settings& s = settings_;
+    const std::string& folder = env_.programFolder;
+    s.DatabasePath = folder + "/Database/Velmora.mdb";
+    s.RootFolder = folder + "//";
+    s.ImagesFolder = folder + "/Images/";
+    s.MapsFolder = folder + "/Maps/";
+    s.ExplainFolder = folder + "/Explain/";
+    s.AudioFolder = folder + "/Audio/";
+
+    s.Language = 1;
+    s.CarriedNumber = 2;
+    s.CarriedFlag1 = -1;
+    s.CurrentDate = env_.clock.today();
+    s.StartAtToday = -1;
+    s.CarriedFlag2 = s.CarriedFlag3 = s.CarriedFlag4 = s.CarriedFlag5 = -1;
+
+    SetDefaultFonts();
+
+    s.CarriedFlagsA = {-1, 0, 0};
+    s.CarriedFlagsB = {-1, 0, 0};
+    s.CarriedFlagsC = {0, 0, 0, 0};
+
+    // Runs of four over elements 1 to 124, then single elements; elements 125-130 and 139 keep theirs.
+    constexpr std::int16_t kRun[] = {3810, 270, 8685, 7305};
+    for (std::size_t n = 1; n <= 124; ++n) {
+        s.CarriedLayout[n - 1] = kRun[(n - 1) % 4];
+    }
+    const auto setFrom = [&s](std::size_t first, std::initializer_list<std::int16_t> values) {
+        std::copy(values.begin(), values.end(),
+                  s.CarriedLayout.begin() + static_cast<std::ptrdiff_t>(first - 1));
+    };
+    setFrom(26, {6180, 3150, 2745, 2765, 795, 8055, 3405, 3405, 1215, 8445, 5820});
+    setFrom(109, {2490, 2010, 9945, 4815});
+    setFrom(131, {4200, 195, 8295, 7725, 3045, 1995, 7305, 6690});
+    setFrom(140, {-1200});
+
+    s.CloseAfterMinutes = std::int16_t{3};
+    s.CarriedValue = std::int16_t{1};
+    s.VisibilityLevel = std::int16_t{150};
+    s.AlwaysOnTop = std::int16_t{0};
+    s.WindowTop = std::int16_t{0};
+    s.WindowLeft = 0;
+    s.BackColor = std::int32_t{16777215};
+    s.ForeColor = 0;
+}
+
+void ModIni::SetDefaultFonts()
+{
+    Settings& s = settings_;
+    s.ArabicFont = fontBlockOf(FrmFonts::lblArabicDefault);
+    s.EuropeanFont = fontBlockOf(FrmFonts::lblEuropDefault);
+    s.CopticFont = fontBlockOf(FrmFonts::lblCopticDefault);
+    s.GreekFont = fontBlockOf(FrmFonts::lblGreekDefault);
+    s.HebrewFont = fontBlockOf(FrmFonts::lblHebrowDefault);
+    s.ListsFont = fontBlockOf(FrmFonts::lblListsDefaultFont);
+
+    fonts_.lblArabic = FrmFonts::lblArabicDefault;
+    fonts_.lblEurop = FrmFonts::lblEuropDefault;
+    fonts_.lblCoptic = FrmFonts::lblCopticDefault;
+    fonts_.lblGreek = FrmFonts::lblGreekDefault;
+    fonts_.lblHebrow = FrmFonts::lblHebrowDefault;
+    fonts_.lblListsFont = FrmFonts::lblListsDefaultFont;
+
+    // As signed 32-bit values: 0x80000008 and 0x80000005 are the system colours of window text and
+    // window backgrounds.
+    s.CarriedColors = {-2147483640, 128, 255, -2147483643, 16711680};
+}
+
+} // namespace lumeno

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "FontHolders.h"
+#include "Settings.h"
+#include "platform/Clock.h"
+#include "platform/FileStore.h"
+#include "platform/RegionalSettings.h"
+#include "platform/TextCodec.h"
+
+#include <string>
+
+namespace lumeno {
+
+// What the settings module needs of the platform.
+struct SettingsEnvironment
+{
+    std::string programFolder; // folder of the running executable, without a trailing '/'
+    platform::FileStore& files;
+    const platform::TextCodec& codec;
+    const platform::RegionalSettings& regional;
+    const platform::Clock& clock;
+};
+
+// Loads and saves lumeno.ini: a fixed file of 203 lines, one value per line, no names. None of the
+// operations reports an error: an unusable file gives the defaults, a failed write is skipped.
+class ModIni
+{
+public:
+    ModIni(Settings& settings, FrmFonts& fonts, SettingsEnvironment environment);
+
+    // Fills Settings and the current font holders from the file. A missing file gives the defaults in
+    // memory only; any other failure gives the defaults and writes them at once, keeping the old file
+    // as lumeno.ini.bak.
+    void ReadSettings();
+    // Writes the whole record. The ArabicFont block is written as stored (the options dialog brings it
+    // up to date); four font blocks are first refreshed from their holders, the lists font from its
+    // default.
+    void WriteSettings();
+    void SetDefaultSettings();
+    // The six default fonts into the font blocks and the current holders, and the default colours.
+    void SetDefaultFonts();
+
+    std::string settingsFilePath() const { return env_.programFolder + "/lumeno.ini"; }
+    std::string backupFilePath() const { return settingsFilePath() + ".bak"; }
+
+private:
+    class Reading;
+
+    void expandProgramFolderToken();
+
+    Settings& settings_;
+    FrmFonts& fonts_;
+    SettingsEnvironment env_;
+};
+
+} // namespace lumeno

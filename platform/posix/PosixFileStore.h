@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/FileStore.h"
+
+#include <string>
+
+namespace platform {
+
+// Writes a file's new content beside it and renames it into place only when all of it is on disk, so
+// the file holds either the old or the new content even if the process dies part-way.
+class AtomicFileWriter
+{
+public:
+    explicit AtomicFileWriter(std::string path);
+    ~AtomicFileWriter(); // without commit(), the old file stays and the temporary one goes
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool write(std::string_view bytes);
+    bool commit();
+
+private:
+    void discard();
+
+    std::string path_;
+    std::string tempPath_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+class PosixFileStore final : public FileStore
+{
+public:
+    FileContents readWhole(const std::string& path) const override;
+    // A file, or a folder, that has no write permission bit set counts as read-only even for root,
+    // the way a read-only attribute does.
+    bool replaceWhole(const std::string& path, std::string_view bytes) override;
+};
+
+// The folder that holds the running executable, without a trailing '/'.
+std::string executableFolder();
+
+} // namespace platform

@@ -1,0 +1,140 @@
+#include "PosixFileStore.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PosixFileStoreTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "lumeno-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        path = folder + "/lumeno.ini";
+    }
+    void TearDown() override
+    {
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::remove_all(folder);
+    }
+
+    void writeDirectly(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
+    std::string contentOf(const std::string& file) const
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::size_t entriesInFolder() const
+    {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+
+    // Runs `body` in a child process that ends without any clean-up, as a crash would.
+    template <typename Body>
+    void inDyingChild(Body body) const
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            body();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+
+    std::string folder;
+    std::string path;
+    PosixFileStore store;
+};
+
+TEST_F(PosixFileStoreTest, TellsAMissingFileFromAnUnreadableOne)
+{
+    EXPECT_EQ(store.readWhole(path).status, ReadStatus::NotFound);
+    EXPECT_EQ(store.readWhole(folder + "/no/such/folder/lumeno.ini").status, ReadStatus::NotFound);
+    EXPECT_EQ(store.readWhole(folder).status, ReadStatus::Failed) << "a folder is no settings file";
+
+    writeDirectly(std::string("a\0b\r\n", 5));
+    const FileContents contents = store.readWhole(path);
+    EXPECT_EQ(contents.status, ReadStatus::Ok);
+    EXPECT_EQ(contents.bytes, std::string("a\0b\r\n", 5));
+}
+
+TEST_F(PosixFileStoreTest, ReplacesTheWholeFileAndKeepsItsPermissions)
+{
+    EXPECT_TRUE(store.replaceWhole(path, "first"));
+    EXPECT_EQ(contentOf(path), "first");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    EXPECT_TRUE(store.replaceWhole(path, "second, longer"));
+    EXPECT_EQ(contentOf(path), "second, longer");
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entriesInFolder(), 1u) << "no temporary file is left behind";
+}
+
+TEST_F(PosixFileStoreTest, LeavesReadOnlyFilesAndFoldersAlone)
+{
+    writeDirectly("old");
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_FALSE(store.replaceWhole(path, "new"));
+    EXPECT_EQ(contentOf(path), "old");
+
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(store.replaceWhole(path, "new"));
+    EXPECT_FALSE(store.replaceWhole(folder + "/other.ini", "new"));
+    EXPECT_EQ(contentOf(path), "old");
+}
+
+TEST_F(PosixFileStoreTest, ADeathMidWriteKeepsTheOldFile)
+{
+    writeDirectly("old content");
+    inDyingChild([this] {
+        AtomicFileWriter writer(path);
+        writer.write("new content, half of it");
+        // The process ends here, before commit().
+    });
+    EXPECT_EQ(contentOf(path), "old content");
+}
+
+TEST_F(PosixFileStoreTest, AWriteErrorKeepsTheOldFileAndCleansUp)
+{
+    writeDirectly("old content");
+    inDyingChild([this] {
+        // A full disk, as far as this process can tell: files may grow to 16 bytes only.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(store.replaceWhole(path, std::string(1000, 'x')) ? 1 : 0);
+    });
+    EXPECT_EQ(contentOf(path), "old content");
+    EXPECT_EQ(entriesInFolder(), 1u);
+}
+
+TEST(ExecutableFolder, IsTheFolderOfThisTestProgram)
+{
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(executableFolder(), self.parent_path().string());
+}
+
+} // namespace
+} // namespace platform
