@@ -13,7 +13,8 @@
 
 int main()
 {
-    std::setlocale(LC_ALL, "");
+    // Dates, the code page of lumeno.ini and messages follow the user's locale.
+    (void)std::setlocale(LC_ALL, "");
 
     platform::LocaleTextCodec codec;
     platform::PosixRegionalSettings regional(codec);

@@ -124,25 +124,15 @@ void SettingsFieldReader::requireField()
     }
 }
 
-bool SettingsFieldReader::atLineEnd() const
-{
-    return pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n');
-}
-
 void SettingsFieldReader::consumeDelimiter()
 {
     if (pos_ >= text_.size()) {
         return;
     }
-    if (text_[pos_] == ',') {
+    if (text_[pos_] == ',' || text_[pos_] == '\n') {
         ++pos_;
     } else if (text_[pos_] == '\r') {
-        ++pos_;
-        if (pos_ < text_.size() && text_[pos_] == '\n') {
-            ++pos_;
-        }
-    } else if (text_[pos_] == '\n') {
-        ++pos_;
+        pos_ += text_.compare(pos_, 2, "\r\n") == 0 ? 2 : 1;
     }
 }
 

@@ -60,7 +60,6 @@ public:
 private:
     void skipSpaces();
     void requireField();
-    bool atLineEnd() const;
     void consumeDelimiter();
     std::string_view takeUntilAnyOf(std::string_view stops);
     std::string readQuoted();

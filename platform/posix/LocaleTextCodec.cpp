@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-std::string normalised(std::string charset)
+std::string normalised(const std::string& charset)
 {
     std::string out;
     for (const char c : charset) {
@@ -43,7 +43,11 @@ public:
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
 
-    bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open reports failure as (iconv_t)-1.
+    bool valid() const
+    {
+        return handle_ != reinterpret_cast<iconv_t>(-1);
+    } // NOLINT(performance-no-int-to-ptr)
     iconv_t get() const { return handle_; }
 
 private:
