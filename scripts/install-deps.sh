@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     googletest libgtest-dev libgmock-dev
-    libicu-dev
+    libicu-dev libsqlcipher-dev
+    qt6-base-dev libbenchmark-dev
     clang-format
 )
 
