@@ -1,12 +1,11 @@
 #include "ModIni.h"
 
 #include "platform/posix/LocaleTextCodec.h"
+#include "platform/testing/Fakes.h"
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <vector>
 
@@ -17,73 +16,10 @@ namespace {
 
 using platform::CivilDate;
 
-class FakeFileStore : public platform::FileStore
-{
-public:
-    platform::FileContents readWhole(const std::string& path) const override
-    {
-        if (unreadable.count(path) != 0) {
-            return {platform::ReadStatus::Failed, {}};
-        }
-        const auto found = files.find(path);
-        if (found == files.end()) {
-            return {platform::ReadStatus::NotFound, {}};
-        }
-        return {platform::ReadStatus::Ok, found->second};
-    }
-
-    bool replaceWhole(const std::string& path, std::string_view bytes) override
-    {
-        ++writeAttempts;
-        if (readOnly.count(path) != 0) {
-            return false;
-        }
-        files[path] = std::string(bytes);
-        return true;
-    }
-
-    std::map<std::string, std::string> files;
-    std::set<std::string> readOnly;
-    std::set<std::string> unreadable;
-    int writeAttempts = 0;
-};
-
-class FixedClock : public platform::Clock
-{
-public:
-    CivilDate today() const override { return date; }
-    CivilDate date{2026, 12, 5};
-};
-
-// Month/day/year with a four-digit year, and ISO, like an en-US desktop.
-class FakeRegionalSettings : public platform::RegionalSettings
-{
-public:
-    std::string formatShortDate(const CivilDate& date) const override
-    {
-        return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" + std::to_string(date.year);
-    }
-    std::optional<CivilDate> parseDate(std::string_view text) const override
-    {
-        const std::string copy(text);
-        CivilDate date;
-        char end = 0;
-        if (std::sscanf(copy.c_str(), "%d/%d/%d%c", &date.month, &date.day, &date.year, &end) == 3 ||
-            std::sscanf(copy.c_str(), "%d-%d-%d%c", &date.year, &date.month, &date.day, &end) == 3) {
-            if (platform::isValidDate(date)) {
-                return date;
-            }
-        }
-        return std::nullopt;
-    }
-};
-
-class IdentityCodec : public platform::TextCodec
-{
-public:
-    std::string toInternal(std::string_view text) const override { return std::string(text); }
-    std::string toSystem(std::string_view text) const override { return std::string(text); }
-};
+using platform::testing::FakeFileStore;
+using platform::testing::FakeRegionalSettings;
+using platform::testing::FixedClock;
+using platform::testing::IdentityCodec;
 
 constexpr const char* kFolder = "/opt/lumeno";
 constexpr const char* kIniPath = "/opt/lumeno/lumeno.ini";

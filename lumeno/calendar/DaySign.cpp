@@ -1,0 +1,68 @@
+#include "DaySign.h"
+
+#include "platform/Failure.h"
+
+#include <array>
+#include <charconv>
+#include <variant>
+
+namespace lumeno {
+namespace {
+
+// A number as text with the place of its sign kept: " 6" for 6, "-6" for -6.
+std::string signedNumber(int value)
+{
+    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+// The text of a value that is not Null.
+std::string textOf(const platform::FieldValue& value)
+{
+    struct Visitor
+    {
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(std::int64_t number) const { return std::to_string(number); }
+        std::string operator()(double number) const
+        {
+            std::array<char, 32> buffer{};
+            const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+            return std::string(buffer.data(), result.ptr);
+        }
+        std::string operator()(const std::string& text) const { return text; }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+} // namespace
+
+std::string SignQuery(const CopticDate& date)
+{
+    return "SELECT * FROM  FLASHSIGN WHERE [Month] =" + signedNumber(date.month) +
+           " and [Day] =" + signedNumber(date.day);
+}
+
+std::string DaySign::Getlumeno()
+{
+    const CopticDate today = GetCopticDate(clock_.today());
+    const std::string query = SignQuery(today);
+
+    if (!SignRecords) {
+        SignRecords = DatabaseConnection_.createRecordset();
+    }
+    if (SignRecords->isOpen()) {
+        SignRecords->close();
+    }
+    SignRecords->open(query);
+
+    const platform::FieldValue first = SignRecords->field("4");
+    const platform::FieldValue second = SignRecords->field("3");
+    // A Null in either part makes the whole sign Null, which has no text.
+    if (platform::isNull(first) || platform::isNull(second)) {
+        throw platform::Failure(platform::status::kInvalidUseOfNull,
+                                "Invalid use of Null: the sign of Coptic day " + std::to_string(today.day) +
+                                    " of month " + std::to_string(today.month) + " is incomplete.");
+    }
+    return textOf(first) + "   " + textOf(second);
+}
+
+} // namespace lumeno

@@ -1,0 +1,113 @@
+#include "ModMain.h"
+
+#include "platform/ConnectionString.h"
+
+#include <utility>
+
+namespace lumeno {
+namespace {
+
+constexpr const char* kDatabaseQuestionEnglish = "Cant find Database file >> Velmora.mdb";
+constexpr const char* kDatabaseQuestionArabic = "تعذر وجود قاعدة البيانات، ";
+constexpr const char* kSearchQuestionEnglish = "Do you want to search by yourself?";
+constexpr const char* kSearchQuestionArabic = "هل تريد البحث عنها بنفسك ؟";
+constexpr const char* kQuestionTitleEnglish = "Database location error!";
+constexpr const char* kQuestionTitleArabic = "خطأ...";
+constexpr const char* kDialogTitleEnglish = "Search for Database file";
+constexpr const char* kDialogTitleArabic = "البحث عن قاعدة البيانات";
+constexpr const char* kDatabaseFilter = "Velmora Database (Velmora.mdb) |Velmora.mdb";
+constexpr const char* kProgramTitle = "lumeno";
+
+bool meansDatabaseMissing(std::uint32_t status)
+{
+    return status == platform::status::kAuthenticationFailed || status == platform::status::kGeneralFailure;
+}
+
+} // namespace
+
+std::string DatabaseConnectionString(std::string_view databasePath, std::string_view password)
+{
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + platform::quoteConnectionValue(databasePath) +
+           ";Persist Security Info=False;Jet OLEDB:Database Password=" +
+           platform::quoteConnectionValue(password);
+}
+
+ModMain::ModMain(StartupEnvironment environment) : env_(std::move(environment)) {}
+
+void ModMain::Main()
+{
+    try {
+        env_.ini.ReadSettings();
+        connect(env_.settings.DatabasePath);
+    } catch (const platform::Failure& failure) {
+        handleFailure(failure);
+    }
+    // After a located database, start-up resumes here, still guarded.
+    for (;;) {
+        try {
+            env_.showSignWindow();
+            env_.program.setHelpFile(env_.program.programFolder() + "/help/velmora.chm");
+            return;
+        } catch (const platform::Failure& failure) {
+            handleFailure(failure);
+        }
+    }
+}
+
+void ModMain::connect(const std::string& databasePath)
+{
+    env_.DatabaseConnection.setConnectionString(
+        DatabaseConnectionString(databasePath, env_.databasePassword));
+    env_.DatabaseConnection.open();
+}
+
+// Returns only when start-up can go on with an open connection.
+void ModMain::handleFailure(const platform::Failure& failure)
+{
+    if (meansDatabaseMissing(failure.status())) {
+        locateDatabase();
+        return;
+    }
+    env_.messages.show(failure.description(), kProgramTitle, platform::MessageButtons::Ok,
+                       platform::MessageIcon::None);
+    env_.program.endNow();
+}
+
+void ModMain::locateDatabase()
+{
+    const std::string title = english() ? kQuestionTitleEnglish : kQuestionTitleArabic;
+    const std::string search = english() ? kSearchQuestionEnglish : kSearchQuestionArabic;
+    std::string question =
+        std::string(english() ? kDatabaseQuestionEnglish : kDatabaseQuestionArabic) + "\r\n" + search;
+
+    for (;;) {
+        if (env_.messages.show(question, title, platform::MessageButtons::OkCancel,
+                               platform::MessageIcon::Question) != platform::MessageAnswer::Ok) {
+            env_.program.endNow();
+        }
+        const std::string chosen = env_.CommonDialog1.showOpen(
+            {english() ? kDialogTitleEnglish : kDialogTitleArabic, kDatabaseFilter,
+             env_.program.programFolder(),
+             platform::open_flags::kExplorer | platform::open_flags::kFileMustExist |
+                 platform::open_flags::kPathMustExist | platform::open_flags::kHideReadOnly});
+        if (chosen.empty()) {
+            env_.program.endNow();
+        }
+        try {
+            // A failure while the sign window loads finds the connection open; the chosen file replaces it.
+            if (env_.DatabaseConnection.isOpen()) {
+                env_.DatabaseConnection.close();
+            }
+            connect(chosen);
+        } catch (const platform::Failure& failure) {
+            // Nothing is stored for a file that does not open: say why and let the user choose again.
+            question = failure.description() + "\r\n" + search;
+            continue;
+        }
+        env_.settings.DatabasePath = chosen;
+        env_.ini.WriteSettings();
+        return;
+    }
+}
+
+} // namespace lumeno

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "lumeno/settings/ModIni.h"
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/Failure.h"
+#include "platform/ProgramServices.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace lumeno {
+
+// The connection string of the sign database. The path and password stand unchanged unless they hold
+// characters that would change the string's meaning; then they are quoted.
+std::string DatabaseConnectionString(std::string_view databasePath, std::string_view password);
+
+struct StartupEnvironment
+{
+    ModIni& ini;
+    Settings& settings;
+    platform::Connection& DatabaseConnection;
+    std::string databasePassword; // the deployment's setting, never shown
+    // Shows the sign window; loading it looks up the day's sign and may throw platform::Failure.
+    std::function<void()> showSignWindow;
+    platform::MessageBoxService& messages;
+    platform::FileOpenDialog& CommonDialog1;
+    platform::ProgramServices& program;
+};
+
+// The start-up of lumeno: settings, database, sign window, help file. A database that cannot be
+// opened leads to asking the user for the file; any other failure is shown and ends the program.
+class ModMain
+{
+public:
+    explicit ModMain(StartupEnvironment environment);
+
+    // Returns once the sign window is up; ends the process when start-up cannot go on.
+    void Main();
+
+private:
+    void handleFailure(const platform::Failure& failure);
+    void locateDatabase();
+    void connect(const std::string& databasePath);
+    bool english() const { return env_.settings.Language == 0; }
+
+    StartupEnvironment env_;
+};
+
+} // namespace lumeno

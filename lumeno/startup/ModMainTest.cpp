@@ -1,0 +1,249 @@
+#include "ModMain.h"
+
+#include "platform/testing/Fakes.h"
+
+#include <deque>
+#include <optional>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+namespace lumeno {
+namespace {
+
+using namespace platform::testing;
+using platform::Failure;
+using platform::MessageAnswer;
+using platform::MessageButtons;
+using platform::MessageIcon;
+namespace status = platform::status;
+
+constexpr const char* kIni = "/opt/lumeno/lumeno.ini";
+constexpr const char* kPassword = "Pw4;\"Xy7Qr2Lm5Nc8٣";
+constexpr const char* kArabicQuestion = "تعذر وجود قاعدة البيانات، \r\nهل تريد البحث عنها بنفسك ؟";
+constexpr const char* kEnglishQuestion =
+    "Cant find Database file >> Velmora.mdb\r\nDo you want to search by yourself?";
+
+const Failure kMissingFile(status::kGeneralFailure, "The database file \"x\" cannot be opened.");
+const Failure kWrongPassword(status::kAuthenticationFailed, "The password does not match.");
+const Failure kNoRowForToday(status::kNoCurrentRecord, "No row of the database matches the query.");
+
+class Startup : public testing::Test
+{
+protected:
+    // A settings file that holds the defaults but for the language and the database path.
+    void writeSettingsFile(std::int16_t language, const std::string& databasePath)
+    {
+        Settings settings;
+        FrmFonts fonts;
+        ModIni writer(settings, fonts, {"/opt/lumeno", files, codec, regional, clock});
+        writer.SetDefaultSettings();
+        settings.Language = language;
+        settings.DatabasePath = databasePath;
+        writer.WriteSettings();
+    }
+
+    void runMain()
+    {
+        ModMain startup(
+            {ini, settings, connection, kPassword, [this] { showSignWindow(); }, messages, dialog, program});
+        startup.Main();
+    }
+
+    void showSignWindow()
+    {
+        if (!loadFailures.empty()) {
+            const Failure failure = loadFailures.front();
+            loadFailures.pop_front();
+            throw failure;
+        }
+        ++windowsShown;
+    }
+
+    FakeFileStore files;
+    FixedClock clock;
+    FakeRegionalSettings regional;
+    IdentityCodec codec;
+    Settings settings;
+    FrmFonts fonts;
+    ModIni ini{settings, fonts, {"/opt/lumeno", files, codec, regional, clock}};
+    FakeConnection connection;
+    FakeMessageBoxes messages;
+    FakeFileOpenDialog dialog;
+    FakeProgramServices program;
+    std::deque<Failure> loadFailures;
+    int windowsShown = 0;
+};
+
+TEST_F(Startup, OpensTheDatabaseShowsTheSignAndRecordsTheHelpFile)
+{
+    runMain();
+
+    EXPECT_EQ(connection.connectionStrings,
+              std::vector<std::string>{
+                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/lumeno/Database/Velmora.mdb;"
+                  "Persist Security Info=False;Jet OLEDB:Database Password=\"Pw4;\"\"Xy7Qr2Lm5Nc8٣\""});
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_EQ(windowsShown, 1);
+    EXPECT_EQ(program.helpFile, "/opt/lumeno/help/velmora.chm");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(files.writeAttempts, 0) << "a missing settings file is not written at start-up";
+}
+
+TEST_F(Startup, APathWithASemicolonCannotChangeTheConnection)
+{
+    writeSettingsFile(1, "/media/x;Provider=Other/Velmora.mdb");
+    runMain();
+    EXPECT_EQ(connection.connectionStrings.at(0),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/media/x;Provider=Other/Velmora.mdb\";"
+              "Persist Security Info=False;Jet OLEDB:Database Password=\"Pw4;\"\"Xy7Qr2Lm5Nc8٣\"");
+}
+
+struct LanguageCase
+{
+    std::int16_t language;
+    const char* question;
+    const char* questionTitle;
+    const char* dialogTitle;
+};
+
+std::ostream& operator<<(std::ostream& out, const LanguageCase& c)
+{
+    return out << "Language " << c.language;
+}
+
+class DatabaseQuestion : public Startup, public testing::WithParamInterface<LanguageCase>
+{};
+
+TEST_P(DatabaseQuestion, AsksInTheSettingsLanguageThenOpensAndStoresTheChosenFile)
+{
+    writeSettingsFile(GetParam().language, "/gone/Velmora.mdb");
+    connection.openResults = {kMissingFile};
+    dialog.choices = {"/home/reader/signs/Velmora.mdb"};
+
+    runMain();
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, GetParam().question);
+    EXPECT_EQ(messages.shown[0].title, GetParam().questionTitle);
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Question);
+
+    ASSERT_EQ(dialog.requests.size(), 1u);
+    EXPECT_EQ(dialog.requests[0].title, GetParam().dialogTitle);
+    EXPECT_EQ(dialog.requests[0].filter, "Velmora Database (Velmora.mdb) |Velmora.mdb");
+    EXPECT_EQ(dialog.requests[0].initialDirectory, "/opt/lumeno");
+    EXPECT_EQ(dialog.requests[0].flags, 0x81804u);
+
+    ASSERT_EQ(connection.connectionStrings.size(), 2u);
+    EXPECT_NE(connection.connectionStrings[1].find("Data Source=/home/reader/signs/Velmora.mdb;"),
+              std::string::npos);
+    EXPECT_EQ(windowsShown, 1);
+    EXPECT_EQ(settings.DatabasePath, "/home/reader/signs/Velmora.mdb");
+    EXPECT_EQ(files.files[kIni].substr(0, 32), "/home/reader/signs/Velmora.mdb\r\n")
+        << "the next start opens it directly";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, DatabaseQuestion,
+    testing::Values(LanguageCase{0, kEnglishQuestion, "Database location error!", "Search for Database file"},
+                    LanguageCase{1, kArabicQuestion, "خطأ...", "البحث عن قاعدة البيانات"},
+                    LanguageCase{2, kArabicQuestion, "خطأ...", "البحث عن قاعدة البيانات"},
+                    LanguageCase{-1, kArabicQuestion, "خطأ...", "البحث عن قاعدة البيانات"}));
+
+TEST_F(Startup, AWrongPasswordIsTreatedAsAMissingFile)
+{
+    connection.openResults = {kWrongPassword};
+    dialog.choices = {"/srv/Velmora.mdb"};
+    runMain();
+    EXPECT_EQ(messages.shown.at(0).text, kArabicQuestion)
+        << "no settings file: the default language is Arabic";
+    EXPECT_EQ(windowsShown, 1);
+}
+
+TEST_F(Startup, CancellingTheQuestionOrTheDialogEndsWithoutWriting)
+{
+    for (const bool cancelQuestion : {true, false}) {
+        SCOPED_TRACE(cancelQuestion ? "cancel on the question" : "cancel in the dialog");
+        files = {};
+        writeSettingsFile(0, "/gone/Velmora.mdb");
+        const std::string before = files.files[kIni];
+        const int writesBefore = files.writeAttempts;
+        connection = {};
+        connection.openResults = {kMissingFile};
+        messages = {};
+        messages.answers = {cancelQuestion ? MessageAnswer::Cancel : MessageAnswer::Ok};
+        dialog = {};
+
+        EXPECT_THROW(runMain(), ProgramEnded);
+
+        EXPECT_EQ(dialog.requests.size(), cancelQuestion ? 0u : 1u);
+        EXPECT_EQ(files.files[kIni], before);
+        EXPECT_EQ(files.writeAttempts, writesBefore);
+        EXPECT_EQ(windowsShown, 0);
+    }
+}
+
+TEST_F(Startup, AChosenFileThatFailsIsNeverStoredAndTheUserMayChooseAgain)
+{
+    writeSettingsFile(0, "/gone/Velmora.mdb");
+    const std::string before = files.files[kIni];
+    const Failure chosenFails(status::kAuthenticationFailed,
+                              "The database file \"/tmp/Velmora.mdb\" cannot be opened.");
+    connection.openResults = {kMissingFile, chosenFails};
+    dialog.choices = {"/tmp/Velmora.mdb", "/srv/Velmora.mdb"};
+
+    runMain();
+
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text,
+              std::string(chosenFails.description()) + "\r\nDo you want to search by yourself?");
+    EXPECT_EQ(messages.shown[1].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(settings.DatabasePath, "/srv/Velmora.mdb");
+    EXPECT_EQ(windowsShown, 1);
+
+    // And ending there leaves the file as it was.
+    files.files[kIni] = before;
+    connection = {};
+    connection.openResults = {kMissingFile, chosenFails};
+    messages = {};
+    messages.answers = {MessageAnswer::Ok, MessageAnswer::Cancel};
+    dialog = {};
+    dialog.choices = {"/tmp/Velmora.mdb"};
+    EXPECT_THROW(runMain(), ProgramEnded);
+    EXPECT_EQ(files.files[kIni], before);
+}
+
+TEST_F(Startup, AnyOtherFailureIsShownAndEndsTheProgram)
+{
+    writeSettingsFile(0, "/opt/lumeno/Database/Velmora.mdb");
+    const std::string before = files.files[kIni];
+    loadFailures = {kNoRowForToday};
+
+    EXPECT_THROW(runMain(), ProgramEnded);
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, kNoRowForToday.description());
+    EXPECT_EQ(messages.shown[0].title, "lumeno");
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::None);
+    EXPECT_EQ(windowsShown, 0);
+    EXPECT_TRUE(program.helpFile.empty());
+    EXPECT_EQ(files.files[kIni], before);
+}
+
+TEST_F(Startup, ADatabaseFailureWhileTheWindowLoadsReplacesTheOpenConnection)
+{
+    loadFailures = {kWrongPassword};
+    dialog.choices = {"/srv/Velmora.mdb"};
+
+    runMain();
+
+    EXPECT_EQ(connection.openAttempts, 2);
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_EQ(windowsShown, 1);
+    EXPECT_EQ(program.helpFile, "/opt/lumeno/help/velmora.chm");
+}
+
+} // namespace
+} // namespace lumeno

@@ -1,0 +1,188 @@
+#pragma once
+
+// Fakes of the platform ports for tests: they record what they are asked and fail on demand.
+
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/Failure.h"
+#include "platform/FileStore.h"
+#include "platform/ProgramServices.h"
+#include "platform/RegionalSettings.h"
+#include "platform/TextCodec.h"
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+class FakeFileStore : public FileStore
+{
+public:
+    FileContents readWhole(const std::string& path) const override
+    {
+        if (unreadable.count(path) != 0) {
+            return {ReadStatus::Failed, {}};
+        }
+        const auto found = files.find(path);
+        if (found == files.end()) {
+            return {ReadStatus::NotFound, {}};
+        }
+        return {ReadStatus::Ok, found->second};
+    }
+
+    bool replaceWhole(const std::string& path, std::string_view bytes) override
+    {
+        ++writeAttempts;
+        if (readOnly.count(path) != 0) {
+            return false;
+        }
+        files[path] = std::string(bytes);
+        return true;
+    }
+
+    std::map<std::string, std::string> files;
+    std::set<std::string> readOnly;
+    std::set<std::string> unreadable;
+    int writeAttempts = 0;
+};
+
+class FixedClock : public Clock
+{
+public:
+    CivilDate today() const override { return date; }
+    CivilDate date{2026, 12, 5};
+};
+
+// Month/day/year with a four-digit year, and ISO, like an en-US desktop.
+class FakeRegionalSettings : public RegionalSettings
+{
+public:
+    std::string formatShortDate(const CivilDate& date) const override
+    {
+        return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" + std::to_string(date.year);
+    }
+    std::optional<CivilDate> parseDate(std::string_view text) const override
+    {
+        const std::string copy(text);
+        CivilDate date;
+        char end = 0;
+        if (std::sscanf(copy.c_str(), "%d/%d/%d%c", &date.month, &date.day, &date.year, &end) == 3 ||
+            std::sscanf(copy.c_str(), "%d-%d-%d%c", &date.year, &date.month, &date.day, &end) == 3) {
+            if (isValidDate(date)) {
+                return date;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+class IdentityCodec : public TextCodec
+{
+public:
+    std::string toInternal(std::string_view text) const override { return std::string(text); }
+    std::string toSystem(std::string_view text) const override { return std::string(text); }
+};
+
+struct ShownMessage
+{
+    std::string text;
+    std::string title;
+    MessageButtons buttons;
+    MessageIcon icon;
+};
+
+class FakeMessageBoxes : public MessageBoxService
+{
+public:
+    MessageAnswer show(const std::string& text, const std::string& title, MessageButtons buttons,
+                       MessageIcon icon) override
+    {
+        shown.push_back({text, title, buttons, icon});
+        if (answers.empty()) {
+            return MessageAnswer::Ok;
+        }
+        const MessageAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::vector<ShownMessage> shown;
+    std::deque<MessageAnswer> answers; // then OK
+};
+
+class FakeFileOpenDialog : public FileOpenDialog
+{
+public:
+    std::string showOpen(const FileOpenRequest& request) override
+    {
+        requests.push_back(request);
+        if (choices.empty()) {
+            return {};
+        }
+        std::string choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+
+    std::vector<FileOpenRequest> requests;
+    std::deque<std::string> choices; // then cancel
+};
+
+// Thrown by FakeProgramServices::endNow so a test sees where the process would have stopped.
+struct ProgramEnded
+{};
+
+class FakeProgramServices : public ProgramServices
+{
+public:
+    std::string programFolder() const override { return folder; }
+    void setHelpFile(const std::string& path) override { helpFile = path; }
+    [[noreturn]] void endNow() override { throw ProgramEnded{}; }
+
+    std::string folder = "/opt/lumeno";
+    std::string helpFile;
+};
+
+// A connection whose opens succeed or fail as scripted.
+class FakeConnection : public Connection
+{
+public:
+    void setConnectionString(const std::string& text) override
+    {
+        if (open_) {
+            throw Failure(status::kObjectOpen,
+                          "The connection string cannot change while the database is open.");
+        }
+        connectionStrings.push_back(text);
+    }
+    void open() override
+    {
+        ++openAttempts;
+        if (!openResults.empty()) {
+            const std::optional<Failure> result = openResults.front();
+            openResults.pop_front();
+            if (result) {
+                throw *result;
+            }
+        }
+        open_ = true;
+    }
+    bool isOpen() const override { return open_; }
+    void close() override { open_ = false; }
+    std::unique_ptr<Recordset> createRecordset() override { return nullptr; }
+
+    std::vector<std::string> connectionStrings;
+    std::deque<std::optional<Failure>> openResults; // then success
+    int openAttempts = 0;
+
+private:
+    bool open_ = false;
+};
+
+} // namespace platform::testing
