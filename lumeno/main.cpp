@@ -1,21 +1,30 @@
-// lumeno: shows the sign of the day. Until the sign window exists this start-up loads the settings and
-// reports today's Coptic date on the terminal.
+// lumeno: shows the sign of the day. This file only wires the platform's backends to the logic.
 
-#include "lumeno/calendar/CopticCalendar.h"
+#include "lumeno/calendar/DaySign.h"
 #include "lumeno/settings/ModIni.h"
+#include "lumeno/signwindow/Form1.h"
+#include "lumeno/startup/ModMain.h"
 #include "platform/posix/LocaleTextCodec.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFileStore.h"
+#include "platform/posix/PosixProgramServices.h"
 #include "platform/posix/PosixRegionalSettings.h"
+#include "platform/posix/SecretFile.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtSignWindow.h"
+#include "platform/sqlcipher/SqlCipherConnection.h"
 
+#include <QApplication>
 #include <clocale>
-#include <cstdio>
 
-int main()
+int main(int argc, char* argv[])
 {
-    // Dates, the code page of lumeno.ini and messages follow the user's locale.
+    QApplication application(argc, argv);
+    // Dates and the code page of lumeno.ini follow the user's locale.
     (void)std::setlocale(LC_ALL, "");
 
+    platform::PosixProgramServices program;
+    const std::string programFolder = program.programFolder();
     platform::LocaleTextCodec codec;
     platform::PosixRegionalSettings regional(codec);
     platform::PosixClock clock;
@@ -23,14 +32,20 @@ int main()
 
     lumeno::Settings settings;
     lumeno::FrmFonts fonts;
-    lumeno::ModIni ini(settings, fonts, {platform::executableFolder(), files, codec, regional, clock});
-    ini.ReadSettings();
+    lumeno::ModIni ini(settings, fonts, {programFolder, files, codec, regional, clock});
 
-    const platform::CivilDate today = clock.today();
-    const lumeno::CopticDate coptic = lumeno::GetCopticDate(today);
-    std::printf("Settings: %s\n", ini.settingsFilePath().c_str());
-    std::printf("Database: %s\n", settings.DatabasePath.c_str());
-    std::printf("Today %s is day %d of Coptic month %d, year %d.\n", regional.formatShortDate(today).c_str(),
-                coptic.day, coptic.month, coptic.year);
-    return 0;
+    platform::sqlcipher::SqlCipherConnection DatabaseConnection;
+    lumeno::DaySign daySign(DatabaseConnection, clock);
+    platform::qt::QtSignWindow signView;
+    lumeno::Form1 form1(settings, fonts, daySign, signView);
+
+    platform::qt::QtMessageBoxService messages;
+    platform::qt::QtFileOpenDialog fileDialog;
+    // The database password is a deployment setting beside the program, readable by its owner only.
+    std::string password = platform::readSecretFile(programFolder + "/lumeno.password").value_or("");
+
+    lumeno::ModMain startup({ini, settings, DatabaseConnection, std::move(password),
+                             [&form1] { form1.Show(); }, messages, fileDialog, program});
+    startup.Main();
+    return QApplication::exec();
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Settings.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace lumeno {
+
+// The number a variant setting stands for: its number, or the number its text holds. Nothing holds 0.
+// A text that is no number gives nothing.
+std::optional<double> numberOf(const Variant& value);
+
+// A colour value (0x00BBGGRR, or a system colour with the top bit set) from its stored number: whole
+// 32-bit values as they are, others rounded. Nothing for a value that is no 32-bit number.
+std::optional<std::uint32_t> colourOf(double value);
+
+} // namespace lumeno

@@ -1,0 +1,81 @@
+#include "QtDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace platform::qt {
+namespace {
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+Qt::LayoutDirection directionOf(const QString& text)
+{
+    return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+} // namespace
+
+QStringList toQtNameFilters(const std::string& filter)
+{
+    const QStringList parts = fromUtf8(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // Qt takes the patterns from the last parentheses, so a description may hold its own.
+        filters << parts[i] + QStringLiteral("(") +
+                       parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QStringLiteral(")");
+    }
+    return filters;
+}
+
+MessageAnswer QtMessageBoxService::show(const std::string& text, const std::string& title,
+                                        MessageButtons buttons, MessageIcon icon)
+{
+    QString body = fromUtf8(text);
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+
+    QMessageBox box;
+    box.setWindowTitle(fromUtf8(title));
+    box.setText(body);
+    box.setLayoutDirection(directionOf(body));
+    switch (icon) {
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
+    if (buttons == MessageButtons::OkCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+std::string QtFileOpenDialog::showOpen(const FileOpenRequest& request)
+{
+    QFileDialog dialog(nullptr, fromUtf8(request.title), fromUtf8(request.initialDirectory));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLayoutDirection(directionOf(dialog.windowTitle()));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode((request.flags & open_flags::kFileMustExist) != 0 ? QFileDialog::ExistingFile
+                                                                         : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ReadOnly); // choosing a file never changes the folder
+    dialog.setNameFilters(toQtNameFilters(request.filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+} // namespace platform::qt
