@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target lumeno
+cmake --build --preset release --target lumeno sample-database
 exec build/release/program/lumeno "$@"

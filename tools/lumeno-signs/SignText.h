@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/sqlcipher/SignTable.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace signs {
+
+using platform::sqlcipher::SignRow;
+
+enum class TextFormat
+{
+    Tsv, // tab-separated; \N is Null; \\ \t \n \r escape those characters
+    Csv, // comma-separated with double-quoted fields; an unquoted \N is Null
+};
+
+// The format a file name asks for: ".csv" in any case is CSV, anything else TSV.
+TextFormat formatOfFileName(std::string_view fileName);
+
+struct ParseResult
+{
+    std::vector<SignRow> rows;
+    std::string error; // "line 12: ...", empty on success
+};
+
+// UTF-8 text with a header line "Month", "Day", "4", "3" and one line per sign. Blank lines are skipped.
+ParseResult parseSignText(std::string_view text, TextFormat format);
+
+std::string formatSignText(const std::vector<SignRow>& rows, TextFormat format);
+
+} // namespace signs

@@ -1,0 +1,286 @@
+#include "SignsCommand.h"
+
+#include "SignCheck.h"
+#include "SignText.h"
+#include "lumeno/calendar/DaySign.h"
+#include "lumeno/startup/ModMain.h"
+#include "platform/Failure.h"
+#include "platform/posix/PosixClock.h"
+#include "platform/posix/PosixFileStore.h"
+#include "platform/posix/SecretFile.h"
+#include "platform/sqlcipher/SignTable.h"
+#include "platform/sqlcipher/SqlCipherConnection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+namespace signs {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lumeno-signs [--password-file PATH] COMMAND\n"
+    "  create [--force] DATABASE SOURCE   make DATABASE from a .tsv or .csv file (header Month, Day, 4, 3)\n"
+    "  export DATABASE [OUTPUT]           write the signs as TSV (or CSV for a .csv OUTPUT); default stdout\n"
+    "  check DATABASE                     report days without a sign, duplicates and Nulls\n"
+    "  show [--date YYYY-MM-DD] [--db PATH]  print a day's Coptic date and sign as lumeno shows it\n"
+    "  new-password                       create the password file if there is none\n";
+
+// A command-line error: usage problems exit with 2, everything else with 1.
+struct CommandError
+{
+    int status;
+    std::string message;
+};
+
+class FixedDate : public platform::Clock
+{
+public:
+    explicit FixedDate(platform::CivilDate date) : date_(date) {}
+    platform::CivilDate today() const override { return date_; }
+
+private:
+    platform::CivilDate date_;
+};
+
+std::optional<platform::CivilDate> parseIsoDate(const std::string& text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+    }
+    const platform::CivilDate date{std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
+                                   std::stoi(text.substr(8, 2))};
+    return platform::isValidDate(date) ? std::optional(date) : std::nullopt;
+}
+
+std::string isoDate(const platform::CivilDate& date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+class Command
+{
+public:
+    Command(std::vector<std::string> arguments, const CommandContext& context)
+        : args_(std::move(arguments)), context_(context),
+          passwordFile_(context.toolFolder + "/lumeno.password")
+    {}
+
+    int run()
+    {
+        if (takeOption("--password-file", passwordFile_) && passwordFile_.empty()) {
+            throw CommandError{2, "--password-file needs a path"};
+        }
+        if (args_.empty()) {
+            throw CommandError{2, "no command given"};
+        }
+        const std::string name = next();
+        if (name == "create") {
+            return create();
+        }
+        if (name == "export") {
+            return exportSigns();
+        }
+        if (name == "check") {
+            return check();
+        }
+        if (name == "show") {
+            return show();
+        }
+        if (name == "new-password") {
+            return newPassword();
+        }
+        if (name == "--help" || name == "help") {
+            context_.out << kUsage;
+            return 0;
+        }
+        throw CommandError{2, "unknown command \"" + name + "\""};
+    }
+
+private:
+    std::string next()
+    {
+        std::string first = std::move(args_.front());
+        args_.erase(args_.begin());
+        return first;
+    }
+
+    // Removes "--name VALUE" from the arguments; false when it is not there.
+    bool takeOption(const std::string& name, std::string& value)
+    {
+        for (auto it = args_.begin(); it != args_.end(); ++it) {
+            if (*it == name) {
+                if (std::next(it) == args_.end()) {
+                    throw CommandError{2, name + " needs a value"};
+                }
+                value = *std::next(it);
+                args_.erase(it, it + 2);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool takeFlag(const std::string& name)
+    {
+        const auto found = std::find(args_.begin(), args_.end(), name);
+        if (found == args_.end()) {
+            return false;
+        }
+        args_.erase(found);
+        return true;
+    }
+
+    void expectArguments(std::size_t least, std::size_t most) const
+    {
+        if (args_.size() < least || args_.size() > most) {
+            throw CommandError{2, "wrong number of arguments; see lumeno-signs --help"};
+        }
+    }
+
+    std::string password() const
+    {
+        std::optional<std::string> secret = platform::readSecretFile(passwordFile_);
+        if (!secret || secret->empty()) {
+            throw CommandError{1, "no database password in \"" + passwordFile_ +
+                                      "\" (run lumeno-signs new-password)"};
+        }
+        return std::move(*secret);
+    }
+
+    int create()
+    {
+        const bool force = takeFlag("--force");
+        expectArguments(2, 2);
+        const std::string database = args_[0];
+        const std::string source = args_[1];
+        const platform::FileContents text = platform::PosixFileStore().readWhole(source);
+        if (text.status != platform::ReadStatus::Ok) {
+            throw CommandError{1, "cannot read \"" + source + "\""};
+        }
+        ParseResult parsed = parseSignText(text.bytes, formatOfFileName(source));
+        if (!parsed.error.empty()) {
+            throw CommandError{1, source + ": " + parsed.error};
+        }
+        if (!force && std::filesystem::exists(database)) {
+            throw CommandError{1, "\"" + database + "\" exists; add --force to replace it"};
+        }
+        platform::sqlcipher::writeSignDatabase(database, password(), parsed.rows);
+        context_.out << "created " << database << " with " << parsed.rows.size() << " signs\n";
+        return 0;
+    }
+
+    int exportSigns()
+    {
+        expectArguments(1, 2);
+        const auto rows = platform::sqlcipher::readSignDatabase(args_[0], password());
+        if (args_.size() == 1) {
+            context_.out << formatSignText(rows, TextFormat::Tsv);
+            return 0;
+        }
+        platform::PosixFileStore files;
+        if (!files.replaceWhole(args_[1], formatSignText(rows, formatOfFileName(args_[1])))) {
+            throw CommandError{1, "cannot write \"" + args_[1] + "\""};
+        }
+        return 0;
+    }
+
+    int check()
+    {
+        expectArguments(1, 1);
+        const auto problems = checkSignRows(platform::sqlcipher::readSignDatabase(args_[0], password()));
+        for (const std::string& problem : problems) {
+            context_.out << problem << "\n";
+        }
+        if (!problems.empty()) {
+            context_.err << "lumeno-signs: " << problems.size() << " problems in " << args_[0] << "\n";
+            return 1;
+        }
+        context_.out << "ok: every one of the " << kCopticDays << " Coptic days has one complete sign\n";
+        return 0;
+    }
+
+    int show()
+    {
+        std::string dateText;
+        std::string database = context_.toolFolder + "/Database/Velmora.mdb";
+        const bool dated = takeOption("--date", dateText);
+        takeOption("--db", database);
+        expectArguments(0, 0);
+
+        platform::CivilDate date{};
+        if (dated) {
+            const auto parsed = parseIsoDate(dateText);
+            if (!parsed) {
+                throw CommandError{2, "--date must be a date written YYYY-MM-DD, not \"" + dateText + "\""};
+            }
+            date = *parsed;
+        } else {
+            date = platform::PosixClock().today();
+        }
+
+        // The same connection, conversion and lookup as lumeno's sign window.
+        platform::sqlcipher::SqlCipherConnection connection;
+        connection.setConnectionString(lumeno::DatabaseConnectionString(database, password()));
+        connection.open();
+        const FixedDate clock(date);
+        lumeno::DaySign daySign(connection, clock);
+        const std::string sign = daySign.Getlumeno();
+        const lumeno::CopticDate coptic = lumeno::GetCopticDate(date);
+
+        context_.out << "date: " << isoDate(date) << "\n"
+                     << "coptic: " << coptic.day << " " << coptic.month << " " << coptic.year << "\n"
+                     << "sign: " << sign << "\n";
+        return 0;
+    }
+
+    int newPassword()
+    {
+        expectArguments(0, 0);
+        if (std::filesystem::exists(passwordFile_)) {
+            context_.out << "kept the existing password file " << passwordFile_ << "\n";
+            return 0;
+        }
+        if (!platform::createSecretFile(passwordFile_, generatePassword(context_.random))) {
+            throw CommandError{1, "cannot create the password file \"" + passwordFile_ + "\""};
+        }
+        context_.out << "created the password file " << passwordFile_ << " (readable by its owner only)\n";
+        return 0;
+    }
+
+    std::vector<std::string> args_;
+    const CommandContext& context_;
+    std::string passwordFile_;
+};
+
+} // namespace
+
+int runSignsCommand(const std::vector<std::string>& arguments, const CommandContext& context)
+{
+    try {
+        return Command(arguments, context).run();
+    } catch (const CommandError& error) {
+        context.err << "lumeno-signs: " << error.message << "\n";
+        if (error.status == 2) {
+            context.err << kUsage;
+        }
+        return error.status;
+    } catch (const platform::Failure& failure) {
+        context.err << "lumeno-signs: " << failure.description() << "\n";
+        return 1;
+    } catch (const std::exception& exception) {
+        context.err << "lumeno-signs: " << exception.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace signs
