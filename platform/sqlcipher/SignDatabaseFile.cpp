@@ -34,7 +34,8 @@ void execute(sqlite3* db, const std::string& path, const char* sql)
     }
 }
 
-SqliteHandle openSignDatabase(const std::string& path, std::string_view password, OpenMode mode)
+SqliteHandle openSignDatabase(const std::string& path, std::string_view password, OpenMode mode,
+                              int kdfIterations)
 {
     if (password.empty()) {
         throw Failure(status::kAuthenticationFailed,
@@ -59,7 +60,7 @@ SqliteHandle openSignDatabase(const std::string& path, std::string_view password
     }
     // Pinned so that a newer engine with other defaults still opens the files made now.
     execute(db.get(), path,
-            ("PRAGMA cipher_compatibility = 3; PRAGMA kdf_iter = " + std::to_string(kKdfIterations) + ";")
+            ("PRAGMA cipher_compatibility = 3; PRAGMA kdf_iter = " + std::to_string(kdfIterations) + ";")
                 .c_str());
 
     // The key is only tried on the first read.

@@ -27,7 +27,9 @@ enum class OpenMode
 // Opens an encrypted sign database and proves the password on it. Throws Failure: general failure
 // (0x80004005) when the file cannot be opened, authentication failed (0x80040E4D) for a wrong or empty
 // password or a file that is no database. Descriptions name the file, never the password.
-SqliteHandle openSignDatabase(const std::string& path, std::string_view password, OpenMode mode);
+// Another iteration count serves only to measure what the setting costs.
+SqliteHandle openSignDatabase(const std::string& path, std::string_view password, OpenMode mode,
+                              int kdfIterations = kKdfIterations);
 
 // Runs statements that return no rows; throws Failure naming the file on error.
 void execute(sqlite3* db, const std::string& path, const char* sql);
