@@ -61,4 +61,32 @@ public:
     virtual std::string showOpen(const FileOpenRequest& request) = 0;
 };
 
+// The modal colour dialog. Colours are 0x00BBGGRR.
+class ColorDialog
+{
+public:
+    virtual ~ColorDialog() = default;
+
+    // The chosen colour; a cancelled dialog gives back the colour it was given.
+    virtual std::uint32_t showColor(std::uint32_t initial, std::uint32_t flags) = 0;
+};
+
+struct FontChoice
+{
+    std::string name;
+    float size = 0; // points
+    bool bold = false;
+    bool italic = false;
+};
+
+// The modal font dialog.
+class FontDialog
+{
+public:
+    virtual ~FontDialog() = default;
+
+    // The chosen font; a cancelled dialog gives back the font it was given.
+    virtual FontChoice showFont(const FontChoice& initial, std::uint32_t flags) = 0;
+};
+
 } // namespace platform

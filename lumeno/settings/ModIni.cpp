@@ -63,12 +63,6 @@ void applyFontBlock(const FontBlock& block, FontHolder& holder)
     holder.size = toFontSize(block.size);
 }
 
-FontBlock fontBlockOf(const FontHolder& holder)
-{
-    return {holder.bold ? "True" : "False", holder.italic ? "True" : "False", holder.family,
-            formatFloat(holder.size)};
-}
-
 void replaceAll(std::string& text, std::string_view token, std::string_view replacement)
 {
     for (std::size_t at = text.find(token); at != std::string::npos;
@@ -86,6 +80,12 @@ void writeFontBlock(SettingsFieldWriter& writer, const FontBlock& block)
 }
 
 } // namespace
+
+FontBlock fontBlockOf(const FontHolder& holder)
+{
+    return {holder.bold ? "True" : "False", holder.italic ? "True" : "False", holder.family,
+            formatFloat(holder.size)};
+}
 
 // Reads the fields straight into the record, so that a failure part-way leaves what was read so far;
 // the defaults then overwrite all but the fields that have none.

@@ -11,6 +11,10 @@
 
 namespace lumeno {
 
+// A holder's font as the four texts of a font block: bold and italic as "True" or "False", the name,
+// the size as a short decimal.
+FontBlock fontBlockOf(const FontHolder& holder);
+
 // What the settings module needs of the platform.
 struct SettingsEnvironment
 {

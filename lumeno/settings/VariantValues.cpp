@@ -2,6 +2,8 @@
 
 #include "SettingsFields.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -39,6 +41,33 @@ std::optional<std::uint32_t> colourOf(double value)
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(rounded));
+}
+
+std::optional<std::uint8_t> byteOf(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= 0 && rounded <= 255)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(rounded);
+}
+
+std::string textOf(const Variant& value)
+{
+    struct Visitor
+    {
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(std::int16_t number) const { return std::to_string(number); }
+        std::string operator()(std::int32_t number) const { return std::to_string(number); }
+        std::string operator()(double number) const
+        {
+            std::array<char, 32> buffer{};
+            const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+            return std::string(buffer.data(), result.ptr);
+        }
+        std::string operator()(const std::string& text) const { return text; }
+    };
+    return std::visit(Visitor{}, value);
 }
 
 } // namespace lumeno

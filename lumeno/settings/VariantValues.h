@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace lumeno {
 
@@ -14,5 +15,11 @@ std::optional<double> numberOf(const Variant& value);
 // A colour value (0x00BBGGRR, or a system colour with the top bit set) from its stored number: whole
 // 32-bit values as they are, others rounded. Nothing for a value that is no 32-bit number.
 std::optional<std::uint32_t> colourOf(double value);
+
+// A number converted to an unsigned byte, halves rounded to even; nothing outside 0 to 255.
+std::optional<std::uint8_t> byteOf(double value);
+
+// A variant as the text a list shows: numbers in their shortest decimal form, nothing as "".
+std::string textOf(const Variant& value);
 
 } // namespace lumeno

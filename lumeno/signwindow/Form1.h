@@ -3,32 +3,76 @@
 #include "SignWindowView.h"
 #include "lumeno/calendar/DaySign.h"
 #include "lumeno/settings/FontHolders.h"
+#include "lumeno/settings/ModIni.h"
 #include "lumeno/settings/Settings.h"
+#include "platform/ProgramServices.h"
+#include "platform/VersionProbe.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace lumeno {
 
-// The sign window: shows the day's sign in the colours and font of the settings.
+struct SignWindowEnvironment
+{
+    Settings& settings;
+    FrmFonts& fonts;
+    ModIni& ini;
+    DaySign& daySign;
+    SignWindowView& view;
+    const platform::VersionProbe& version;
+    platform::ProgramServices& program;
+    std::function<void()> showOptions; // opens the options dialog, or brings the open one to the front
+};
+
+// The sign window: shows the day's sign, follows the mouse while a button is held on it, opens the
+// options on a right press and closes itself, and the program, after CloseAfterMinutes minutes.
 class Form1
 {
 public:
-    Form1(Settings& settings, FrmFonts& fonts, DaySign& daySign, SignWindowView& view)
-        : settings_(settings), fonts_(fonts), daySign_(daySign), view_(view)
-    {}
+    // Minutes to close after when CloseAfterMinutes holds no number.
+    static constexpr double kFallbackCloseAfterMinutes = 3;
+
+    explicit Form1(SignWindowEnvironment environment);
 
     // Loads the window on the first call, then shows it. Failures of the load pass to the caller.
     void Show();
-    std::string Getlumeno() { return daySign_.Getlumeno(); }
+    std::string Getlumeno() { return env_.daySign.Getlumeno(); }
+    // Places the window at WindowLeft/WindowTop, sized to the label plus 100 twips of width.
+    void Form_Resize();
+    void setontop(bool ontop);
+    void levelofvisibilty(std::uint8_t level);
+
+    // What the options dialog sets on the window.
+    void setBackColor(std::uint32_t colour) { env_.view.setBackColor(colour); }
+    void setLabelForeColor(std::uint32_t colour) { env_.view.setLabelForeColor(colour); }
+    void setLabelFont(const FontHolder& font) { env_.view.setLabelFont(font); }
+
+    // Events of the window. Positions are inside Label1, in twips.
+    void Label1_MouseDown(int button, int shift, float x, float y);
+    void Label1_MouseMove(int button, int shift, float x, float y);
+    void Label1_MouseUp(int button, int shift, float x, float y);
+    void Timer1_Timer();
+    // The window goes away, for whatever reason: the settings are written once.
+    void Unload();
+
+    bool Dragging() const { return Dragging_; }
+    std::int64_t TickCount() const { return TickCount_; }
 
 private:
     void Form_Load();
+    void Form_Unload();
+    double closeAfterMinutes() const;
 
-    Settings& settings_;
-    FrmFonts& fonts_;
-    DaySign& daySign_;
-    SignWindowView& view_;
+    SignWindowEnvironment env_;
     bool loaded_ = false;
+    bool unloaded_ = false;
+    // Ticks since the load; 64 bits so that every close time the options offer is reached.
+    std::int64_t TickCount_ = 0;
+    bool Dragging_ = false;
+    float DragStartX = 0;
+    float DragStartY = 0;
 };
 
 } // namespace lumeno

@@ -1,8 +1,10 @@
 #include "Form1.h"
 
+#include "lumeno/signwindow/testing/RecordingSignWindowView.h"
 #include "platform/Failure.h"
 #include "platform/testing/Fakes.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,19 +12,8 @@
 namespace lumeno {
 namespace {
 
-class RecordingView : public SignWindowView
-{
-public:
-    void setLabelCaption(const std::string& text) override { calls.push_back("caption " + text); }
-    void setBackColor(std::uint32_t colour) override { calls.push_back("back " + std::to_string(colour)); }
-    void setLabelForeColor(std::uint32_t colour) override
-    {
-        calls.push_back("fore " + std::to_string(colour));
-    }
-    void setLabelFont(const FontHolder& font) override { calls.push_back("font " + font.family); }
-    void show() override { calls.push_back("show"); }
-    std::vector<std::string> calls;
-};
+using namespace platform::testing;
+using lumeno::testing::RecordingSignWindowView;
 
 // A result set that answers every lookup with the same row, or fails.
 class OneRow : public platform::Recordset
@@ -46,57 +37,195 @@ private:
     bool open_ = false;
 };
 
-class OneRowConnection : public platform::testing::FakeConnection
+class OneRowConnection : public FakeConnection
 {
 public:
     std::unique_ptr<platform::Recordset> createRecordset() override { return std::make_unique<OneRow>(fail); }
     bool fail = false;
 };
 
-class Form1Test : public testing::Test
+class NtProbe : public platform::VersionProbe
 {
-protected:
-    Form1Test()
+public:
+    std::optional<platform::OsVersionInfo> getVersion(bool) const override
     {
-        settings.BackColor = std::int32_t{16777215};
-        settings.ForeColor = 255;
-        fonts.lblArabic = FrmFonts::lblArabicDefault;
+        platform::OsVersionInfo info;
+        info.platformId = platformId;
+        info.majorVersion = platformId == 2 ? 6 : 4;
+        return info;
     }
-
-    Settings settings;
-    FrmFonts fonts;
-    OneRowConnection connection;
-    platform::testing::FixedClock clock;
-    DaySign daySign{connection, clock};
-    RecordingView view;
-    Form1 form{settings, fonts, daySign, view};
+    std::uint32_t platformId = 2;
 };
 
-TEST_F(Form1Test, LoadsOnceThenShows)
-{
-    form.Show();
-    form.Show();
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"caption ٤ كيهك   text", "back 16777215", "fore 255",
-                                                    "font Simplified Arabic", "show", "show"}));
-}
+constexpr const char* kIni = "/opt/lumeno/lumeno.ini";
 
-TEST_F(Form1Test, AFailedLookupPassesUpAndNothingIsShown)
+class SignWindow : public ::testing::Test
 {
-    connection.fail = true;
-    EXPECT_THROW(form.Show(), platform::Failure);
-    EXPECT_TRUE(view.calls.empty());
-}
+protected:
+    SignWindow() { ini.ReadSettings(); }
 
-TEST_F(Form1Test, AColourSettingThatIsNoNumberFailsTheLoad)
-{
-    settings.BackColor = std::string("white");
-    try {
-        form.Show();
-        FAIL();
-    } catch (const platform::Failure& failure) {
-        EXPECT_NE(failure.description().find("BackColor"), std::string::npos);
+    int writes() const { return files.files.count(kIni) != 0 ? files.writeAttempts : 0; }
+
+    // Ticks until the window closes the program; -1 when it has not closed after `limit` ticks.
+    long ticksUntilClose(long limit)
+    {
+        for (long tick = 1; tick <= limit; ++tick) {
+            try {
+                form.Timer1_Timer();
+            } catch (const ProgramEnded&) {
+                return tick;
+            }
+        }
+        return -1;
     }
-    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "show"), 0);
+
+    FakeFileStore files;
+    FixedClock clock;
+    FakeRegionalSettings regional;
+    IdentityCodec codec;
+    Settings settings;
+    FrmFonts fonts;
+    ModIni ini{settings, fonts, {"/opt/lumeno", files, codec, regional, clock}};
+    OneRowConnection connection;
+    DaySign daySign{connection, clock};
+    std::vector<std::string> log;
+    RecordingSignWindowView view{log};
+    NtProbe version;
+    FakeProgramServices program;
+    int optionsShown = 0;
+    Form1 form{{settings, fonts, ini, daySign, view, version, program, [this] { ++optionsShown; }}};
+};
+
+TEST_F(SignWindow, LoadsInOrderThenShows)
+{
+    form.Show();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"caption ٤ كيهك   text", "opacity 150", "not topmost", "timer 1000",
+                                        "back 16777215", "fore 0", "font Simplified Arabic 12 bold",
+                                        "window at 0,0", "label at 0,0", "window size 8950,960", "show"}));
+    log.clear();
+    form.Show();
+    EXPECT_EQ(log, std::vector<std::string>{"show"}) << "the load runs once";
+}
+
+TEST_F(SignWindow, PlacementFollowsTheSettingsAndTheLabelsSize)
+{
+    settings.WindowLeft = 1500;
+    settings.WindowTop = std::string("300");
+    view.label = {8850, 1920}; // the sign wrapped onto two lines
+    form.Form_Resize();
+    EXPECT_EQ(log, (std::vector<std::string>{"window at 1500,300", "label at 0,0", "window size 8950,1920"}));
+}
+
+TEST_F(SignWindow, DraggingMovesTheWindowAndRecordsWhereItLanded)
+{
+    form.Show();
+    log.clear();
+
+    form.Label1_MouseMove(0, 0, 500, 500);
+    EXPECT_TRUE(log.empty()) << "no button held: nothing moves";
+
+    form.Label1_MouseDown(mouse::kLeftButton, 0, 100, 50);
+    EXPECT_TRUE(form.Dragging());
+    form.Label1_MouseMove(mouse::kLeftButton, 0, 167, 83);
+    form.Label1_MouseMove(mouse::kLeftButton, 0, 107, 53); // the label moved with the window
+    form.Label1_MouseUp(mouse::kLeftButton, 0, 107, 53);
+    EXPECT_FALSE(form.Dragging());
+
+    EXPECT_EQ(log, (std::vector<std::string>{"pointer move", "window at 67,33", "window at 67,33",
+                                             "pointer arrow"}));
+    EXPECT_EQ(settings.WindowLeft, 60.0f) << "read back from the window, on its pixel";
+    EXPECT_EQ(settings.WindowTop, Variant(30.0));
+    EXPECT_EQ(optionsShown, 0);
+}
+
+TEST_F(SignWindow, ARightPressOpensTheOptionsAndStartsADragAllTheSame)
+{
+    form.Show();
+    form.Label1_MouseDown(mouse::kRightButton, 0, 10, 10);
+    EXPECT_EQ(optionsShown, 1);
+    EXPECT_TRUE(form.Dragging());
+    form.Label1_MouseUp(mouse::kRightButton, 0, 10, 10);
+    EXPECT_FALSE(form.Dragging());
+}
+
+struct CloseCase
+{
+    const char* name;
+    Variant minutes;
+    long closingTick;
+};
+
+class AutoClose : public SignWindow, public ::testing::WithParamInterface<CloseCase>
+{};
+
+TEST_P(AutoClose, ClosesAfterTheTestAndBeforeTheCount)
+{
+    settings.CloseAfterMinutes = GetParam().minutes;
+    form.Show();
+    EXPECT_EQ(ticksUntilClose(200000), GetParam().closingTick);
+    EXPECT_EQ(writes(), 1) << "the unload writes the settings";
+    EXPECT_EQ(log.back(), "close");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Minutes, AutoClose,
+    ::testing::Values(CloseCase{"Zero", std::int16_t{0}, 1}, CloseCase{"One", std::int16_t{1}, 61},
+                      CloseCase{"TextOfTwo", std::string("2"), 121}, CloseCase{"Fraction", 0.05, 4},
+                      CloseCase{"ThreeThousand", std::int16_t{3000}, 180001},
+                      // Holding no number: the default three minutes rather than at once.
+                      CloseCase{"Letters", std::string("soon"), 181},
+                      CloseCase{"Empty", std::monostate{}, 181}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+TEST_F(SignWindow, ASmallerCloseTimeSavedMidRunClosesAtTheNextTick)
+{
+    settings.CloseAfterMinutes = std::int16_t{5};
+    form.Show();
+    EXPECT_EQ(ticksUntilClose(100), -1);
+    settings.CloseAfterMinutes = std::string("1");
+    EXPECT_EQ(ticksUntilClose(10), 1);
+}
+
+TEST_F(SignWindow, UnloadWritesTheSettingsOnce)
+{
+    form.Show();
+    settings.WindowLeft = 4500;
+    form.Unload();
+    form.Unload();
+    EXPECT_EQ(writes(), 1);
+    EXPECT_NE(files.files[kIni].find("\r\n 4500 \r\n"), std::string::npos);
+}
+
+TEST_F(SignWindow, WithoutTranslucentWindowsTheLevelOnlyShowsTheWindow)
+{
+    version.platformId = 1;
+    form.levelofvisibilty(80);
+    EXPECT_EQ(log, std::vector<std::string>{"show and activate"});
+    version.platformId = 2;
+    form.levelofvisibilty(0);
+    form.levelofvisibilty(255);
+    EXPECT_EQ(log, (std::vector<std::string>{"show and activate", "opacity 0", "opacity 255"}));
+}
+
+TEST_F(SignWindow, LoadFailuresPassUpAndNothingIsShown)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> breakages = {
+        {"no sign", [this] { connection.fail = true; }},
+        {"level above a byte", [this] { settings.VisibilityLevel = std::int16_t{300}; }},
+        {"level of letters", [this] { settings.VisibilityLevel = std::string("half"); }},
+        {"colour of letters", [this] { settings.BackColor = std::string("white"); }},
+    };
+    for (const auto& [name, breakIt] : breakages) {
+        log.clear();
+        Form1 window{{settings, fonts, ini, daySign, view, version, program, [] {}}};
+        breakIt();
+        EXPECT_THROW(window.Show(), platform::Failure) << name;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "show"), 0) << name;
+        connection.fail = false;
+        settings.VisibilityLevel = std::int16_t{150};
+        settings.BackColor = std::int32_t{0};
+    }
 }
 
 } // namespace

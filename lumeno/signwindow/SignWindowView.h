@@ -7,18 +7,59 @@
 
 namespace lumeno {
 
-// What the sign window's logic asks of the window on screen.
+// Positions and sizes in twips, 1/1440 inch; the view converts them to the screen's pixels.
+struct Twips
+{
+    double x = 0;
+    double y = 0;
+
+    friend bool operator==(const Twips&, const Twips&) = default;
+};
+
+enum class MousePointer
+{
+    Arrow,
+    MoveArrow, // four-headed
+};
+
+// Mouse buttons and shift keys as the sign window's events report them.
+namespace mouse {
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+} // namespace mouse
+
+// The sign window on screen, as the window's logic drives it. Colours are 0x00BBGGRR, or a system colour
+// when the top bit is set.
 class SignWindowView
 {
 public:
     virtual ~SignWindowView() = default;
 
     virtual void setLabelCaption(const std::string& text) = 0;
-    // Colours are 0x00BBGGRR, or a system colour when the top bit is set.
-    virtual void setBackColor(std::uint32_t colour) = 0;
     virtual void setLabelForeColor(std::uint32_t colour) = 0;
     virtual void setLabelFont(const FontHolder& font) = 0;
+    virtual void setLabelPosition(Twips topLeft) = 0;
+    // Width and height of the label: its design width, and as high as its wrapped text needs.
+    virtual Twips labelSize() const = 0;
+
+    virtual void setBackColor(std::uint32_t colour) = 0;
+    virtual Twips windowPosition() const = 0;
+    virtual void setWindowPosition(Twips topLeft) = 0;
+    virtual void setWindowSize(Twips size) = 0;
+    virtual void setMousePointer(MousePointer pointer) = 0;
+
+    // Into or out of the topmost band without moving, resizing or activating; shows the window.
+    virtual void setTopmost(bool topmost) = 0;
+    // Translucency: 0 fully transparent, 255 opaque.
+    virtual void setOpacity(std::uint8_t alpha) = 0;
+    virtual void showAndActivate() = 0;
+
+    // Starts the window's repeating timer; each tick calls back into the logic.
+    virtual void startTimer(int intervalMilliseconds) = 0;
     virtual void show() = 0;
+    // Takes the window off the screen for good.
+    virtual void close() = 0;
 };
 
 } // namespace lumeno

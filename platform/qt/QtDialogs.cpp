@@ -1,6 +1,10 @@
 #include "QtDialogs.h"
 
+#include "QtColours.h"
+
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -76,6 +80,31 @@ std::string QtFileOpenDialog::showOpen(const FileOpenRequest& request)
         return {};
     }
     return dialog.selectedFiles().constFirst().toStdString();
+}
+
+std::uint32_t QtColorDialog::showColor(std::uint32_t initial, std::uint32_t /*flags*/)
+{
+    const QColor chosen = QColorDialog::getColor(toQColor(initial));
+    if (!chosen.isValid()) {
+        return initial; // cancelled
+    }
+    return static_cast<std::uint32_t>(chosen.red()) | (static_cast<std::uint32_t>(chosen.green()) << 8) |
+           (static_cast<std::uint32_t>(chosen.blue()) << 16);
+}
+
+FontChoice QtFontDialog::showFont(const FontChoice& initial, std::uint32_t /*flags*/)
+{
+    QFont preset(QString::fromStdString(initial.name));
+    preset.setPointSizeF(initial.size);
+    preset.setBold(initial.bold);
+    preset.setItalic(initial.italic);
+    bool accepted = false;
+    const QFont chosen = QFontDialog::getFont(&accepted, preset);
+    if (!accepted) {
+        return initial;
+    }
+    return {chosen.family().toStdString(), static_cast<float>(chosen.pointSizeF()), chosen.bold(),
+            chosen.italic()};
 }
 
 } // namespace platform::qt

@@ -21,6 +21,20 @@ public:
     std::string showOpen(const FileOpenRequest& request) override;
 };
 
+// Qt's colour dialog, opened on the given colour.
+class QtColorDialog final : public ColorDialog
+{
+public:
+    std::uint32_t showColor(std::uint32_t initial, std::uint32_t flags) override;
+};
+
+// Qt's font dialog, preset with the given font.
+class QtFontDialog final : public FontDialog
+{
+public:
+    FontChoice showFont(const FontChoice& initial, std::uint32_t flags) override;
+};
+
 // "Description|pattern|..." as Qt name filters: "Description (pattern)".
 QStringList toQtNameFilters(const std::string& filter);
 

@@ -1,44 +1,135 @@
 #include "QtSignWindow.h"
 
 #include "QtColours.h"
+#include "QtTwips.h"
+#include "lumeno/signwindow/Form1.h"
 
+#include <QCloseEvent>
 #include <QFont>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
-#include <QScreen>
-#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
 
 namespace platform::qt {
 namespace {
 
-constexpr double kTwipsPerInch = 1440.0;
-constexpr double kLabelWidthTwips = 8850.0;
+// The label's design size; it keeps the width and grows in height when the sign needs more lines.
+constexpr double kLabelWidthTwips = 8850;
+constexpr double kLabelMinimumHeightTwips = 960;
+
+int buttonValue(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return lumeno::mouse::kLeftButton;
+    case Qt::RightButton:
+        return lumeno::mouse::kRightButton;
+    case Qt::MiddleButton:
+        return lumeno::mouse::kMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+int buttonsValue(Qt::MouseButtons buttons)
+{
+    return ((buttons & Qt::LeftButton) ? lumeno::mouse::kLeftButton : 0) |
+           ((buttons & Qt::RightButton) ? lumeno::mouse::kRightButton : 0) |
+           ((buttons & Qt::MiddleButton) ? lumeno::mouse::kMiddleButton : 0);
+}
+
+int shiftValue(Qt::KeyboardModifiers modifiers)
+{
+    return ((modifiers & Qt::ShiftModifier) ? 1 : 0) | ((modifiers & Qt::ControlModifier) ? 2 : 0) |
+           ((modifiers & Qt::AltModifier) ? 4 : 0);
+}
 
 } // namespace
 
-QtSignWindow::QtSignWindow()
-    : window_(nullptr, Qt::Window | Qt::FramelessWindowHint), label_(new QLabel(&window_))
+// The top-level widget: hands the label's mouse events and its own closing to the logic.
+class QtSignWindow::Window final : public QWidget
 {
-    window_.setAutoFillBackground(true);
-    window_.setLayoutDirection(Qt::RightToLeft);
+public:
+    explicit Window(QtSignWindow& owner)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), owner_(owner)
+    {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                           type == QEvent::MouseButtonRelease;
+        if (owner_.form_ == nullptr || watched != owner_.label_ || !mouse) {
+            return QWidget::eventFilter(watched, event);
+        }
+        const auto* pointer = static_cast<QMouseEvent*>(event);
+        const TwipsScale scale(*this);
+        const auto x = static_cast<float>(scale.xToTwips(pointer->position().x()));
+        const auto y = static_cast<float>(scale.yToTwips(pointer->position().y()));
+        const int shift = shiftValue(pointer->modifiers());
+        lumeno::Form1& form = *owner_.form_;
+        switch (type) {
+        case QEvent::MouseButtonPress:
+            form.Label1_MouseDown(buttonValue(pointer->button()), shift, x, y);
+            break;
+        case QEvent::MouseMove:
+            form.Label1_MouseMove(buttonsValue(pointer->buttons()), shift, x, y);
+            break;
+        default:
+            form.Label1_MouseUp(buttonValue(pointer->button()), shift, x, y);
+            break;
+        }
+        return true;
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (owner_.form_ != nullptr) {
+            owner_.form_->Unload();
+        }
+        event->accept();
+    }
+
+private:
+    QtSignWindow& owner_;
+};
+
+QtSignWindow::QtSignWindow() : window_(std::make_unique<Window>(*this)), label_(new QLabel(window_.get()))
+{
+    window_->setObjectName(QStringLiteral("Form1"));
+    window_->setWindowTitle(QStringLiteral("lumeno"));
+    window_->setAutoFillBackground(true);
+    window_->setLayoutDirection(Qt::RightToLeft);
+    // Changing the stacking re-shows the window; it must not take the focus from the user's work.
+    window_->setAttribute(Qt::WA_ShowWithoutActivating);
+
+    label_->setObjectName(QStringLiteral("Label1"));
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);
     label_->setLayoutDirection(Qt::RightToLeft);
-    label_->setAttribute(Qt::WA_TranslucentBackground);
-    auto* layout = new QVBoxLayout(&window_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label_);
+    label_->setAutoFillBackground(false); // transparent: the window's colour shows behind the text
+    label_->installEventFilter(window_.get());
+
+    QObject::connect(&timer_, &QTimer::timeout, window_.get(), [this] {
+        if (form_ != nullptr) {
+            form_->Timer1_Timer();
+        }
+    });
+}
+
+QtSignWindow::~QtSignWindow() = default;
+
+QWidget& QtSignWindow::widget()
+{
+    return *window_;
 }
 
 void QtSignWindow::setLabelCaption(const std::string& text)
 {
     label_->setText(QString::fromStdString(text));
-}
-
-void QtSignWindow::setBackColor(std::uint32_t colour)
-{
-    QPalette palette = window_.palette();
-    palette.setColor(QPalette::Window, toQColor(colour));
-    window_.setPalette(palette);
 }
 
 void QtSignWindow::setLabelForeColor(std::uint32_t colour)
@@ -57,14 +148,88 @@ void QtSignWindow::setLabelFont(const lumeno::FontHolder& font)
     label_->setFont(qfont);
 }
 
+void QtSignWindow::setLabelPosition(lumeno::Twips topLeft)
+{
+    const TwipsScale scale(*window_);
+    label_->move(scale.xToPixels(topLeft.x), scale.yToPixels(topLeft.y));
+}
+
+// The label takes the size it reports, like a label that sizes itself to its text.
+lumeno::Twips QtSignWindow::labelSize() const
+{
+    const TwipsScale scale(*window_);
+    const int width = scale.xToPixels(kLabelWidthTwips);
+    const int height = std::max(scale.yToPixels(kLabelMinimumHeightTwips), label_->heightForWidth(width));
+    label_->setFixedSize(width, height);
+    return {scale.xToTwips(width), scale.yToTwips(height)};
+}
+
+void QtSignWindow::setBackColor(std::uint32_t colour)
+{
+    QPalette background = window_->palette();
+    background.setColor(QPalette::Window, toQColor(colour));
+    window_->setPalette(background);
+}
+
+lumeno::Twips QtSignWindow::windowPosition() const
+{
+    const TwipsScale scale(*window_);
+    return {scale.xToTwips(window_->pos().x()), scale.yToTwips(window_->pos().y())};
+}
+
+void QtSignWindow::setWindowPosition(lumeno::Twips topLeft)
+{
+    const TwipsScale scale(*window_);
+    window_->move(scale.xToPixels(topLeft.x), scale.yToPixels(topLeft.y));
+}
+
+void QtSignWindow::setWindowSize(lumeno::Twips size)
+{
+    const TwipsScale scale(*window_);
+    window_->setFixedSize(scale.xToPixels(size.x), scale.yToPixels(size.y)); // the user cannot resize it
+}
+
+void QtSignWindow::setMousePointer(lumeno::MousePointer pointer)
+{
+    window_->setCursor(pointer == lumeno::MousePointer::MoveArrow ? Qt::SizeAllCursor : Qt::ArrowCursor);
+}
+
+void QtSignWindow::setTopmost(bool topmost)
+{
+    const QPoint at = window_->pos();
+    if (topmost != window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        window_->setWindowFlag(Qt::WindowStaysOnTopHint, topmost); // hides a shown window
+        window_->move(at);
+    }
+    window_->show();
+}
+
+void QtSignWindow::setOpacity(std::uint8_t alpha)
+{
+    window_->setWindowOpacity(alpha / 255.0);
+}
+
+void QtSignWindow::showAndActivate()
+{
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void QtSignWindow::startTimer(int intervalMilliseconds)
+{
+    timer_.start(intervalMilliseconds);
+}
+
 void QtSignWindow::show()
 {
-    const double dpi = window_.screen() != nullptr ? window_.screen()->logicalDotsPerInchX() : 96.0;
-    const int width = static_cast<int>(kLabelWidthTwips / kTwipsPerInch * dpi + 0.5);
-    label_->setFixedWidth(width);
-    window_.adjustSize();
-    window_.setFixedSize(window_.sizeHint());
-    window_.show();
+    window_->show();
+}
+
+void QtSignWindow::close()
+{
+    timer_.stop();
+    window_->close();
 }
 
 } // namespace platform::qt

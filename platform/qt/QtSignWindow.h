@@ -2,28 +2,54 @@
 
 #include "lumeno/signwindow/SignWindowView.h"
 
-#include <QLabel>
-#include <QWidget>
+#include <QTimer>
+#include <memory>
+
+class QLabel;
+class QWidget;
+
+namespace lumeno {
+class Form1;
+}
 
 namespace platform::qt {
 
-// The frameless window that shows the sign, right to left.
+// The frameless window that shows the sign, right to left. Its mouse, timer and close events go to the
+// window's logic.
 class QtSignWindow final : public lumeno::SignWindowView
 {
 public:
     QtSignWindow();
+    ~QtSignWindow() override;
+
+    // The logic that receives the window's events.
+    void attach(lumeno::Form1& form) { form_ = &form; }
+    QWidget& widget();
 
     void setLabelCaption(const std::string& text) override;
-    void setBackColor(std::uint32_t colour) override;
     void setLabelForeColor(std::uint32_t colour) override;
     void setLabelFont(const lumeno::FontHolder& font) override;
+    void setLabelPosition(lumeno::Twips topLeft) override;
+    lumeno::Twips labelSize() const override;
+    void setBackColor(std::uint32_t colour) override;
+    lumeno::Twips windowPosition() const override;
+    void setWindowPosition(lumeno::Twips topLeft) override;
+    void setWindowSize(lumeno::Twips size) override;
+    void setMousePointer(lumeno::MousePointer pointer) override;
+    void setTopmost(bool topmost) override;
+    void setOpacity(std::uint8_t alpha) override;
+    void showAndActivate() override;
+    void startTimer(int intervalMilliseconds) override;
     void show() override;
-
-    QWidget& widget() { return window_; }
+    void close() override;
 
 private:
-    QWidget window_;
+    class Window;
+
+    std::unique_ptr<Window> window_;
     QLabel* label_;
+    QTimer timer_;
+    lumeno::Form1* form_ = nullptr;
 };
 
 } // namespace platform::qt
