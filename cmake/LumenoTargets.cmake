@@ -1,11 +1,16 @@
-# lumeno_add_test(<name> SOURCES <files...> LIBRARIES <targets...>)
-# One test executable beside the code it tests, each case discovered by CTest.
+# lumeno_add_test(<name> [SERIAL] SOURCES <files...> LIBRARIES <targets...>)
+# One test executable beside the code it tests, each case discovered by CTest. SERIAL keeps its cases
+# from running beside any other test (they share the screen and the pointer).
 function(lumeno_add_test name)
     if(NOT LUMENO_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    if(ARG_SERIAL)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()

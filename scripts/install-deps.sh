@@ -6,7 +6,8 @@ packages=(
     cmake g++ make pkg-config
     googletest libgtest-dev libgmock-dev
     libicu-dev libsqlcipher-dev
-    qt6-base-dev libbenchmark-dev
+    qt6-base-dev libbenchmark-dev fonts-dejavu-core
+    xvfb openbox x11-utils xdotool
     clang-format
 )
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform::qt {
@@ -196,12 +197,18 @@ void QtSignWindow::setMousePointer(lumeno::MousePointer pointer)
 
 void QtSignWindow::setTopmost(bool topmost)
 {
-    const QPoint at = window_->pos();
-    if (topmost != window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        window_->setWindowFlag(Qt::WindowStaysOnTopHint, topmost); // hides a shown window
-        window_->move(at);
+    // Told to the native window in place: changing a widget's flags the usual way would destroy and
+    // re-create its window, which moves it and takes the focus.
+    Qt::WindowFlags flags = window_->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
+    window_->overrideWindowFlags(flags);
+    if (QWindow* native = window_->windowHandle()) {
+        native->setFlags(flags);
     }
-    window_->show();
+    // While the window loads, showing waits for its placement, so it appears once, where it belongs.
+    if (!loading_) {
+        window_->show();
+    }
 }
 
 void QtSignWindow::setOpacity(std::uint8_t alpha)
@@ -211,6 +218,9 @@ void QtSignWindow::setOpacity(std::uint8_t alpha)
 
 void QtSignWindow::showAndActivate()
 {
+    if (loading_) {
+        return; // shown, and activated, at the end of the load
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -223,6 +233,7 @@ void QtSignWindow::startTimer(int intervalMilliseconds)
 
 void QtSignWindow::show()
 {
+    loading_ = false;
     window_->show();
 }
 

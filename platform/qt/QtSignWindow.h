@@ -50,6 +50,7 @@ private:
     QLabel* label_;
     QTimer timer_;
     lumeno::Form1* form_ = nullptr;
+    bool loading_ = true; // until the first show()
 };
 
 } // namespace platform::qt

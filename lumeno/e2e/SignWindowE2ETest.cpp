@@ -1,0 +1,279 @@
+// The real lumeno under an X server with a window manager, driven and watched with xdotool and xprop.
+// Runs when LUMENO_E2E_DISPLAY names such a server at 96 DPI (scripts/test.sh starts one).
+
+#include "lumeno/settings/ModIni.h"
+#include "platform/posix/LocaleTextCodec.h"
+#include "platform/posix/PosixClock.h"
+#include "platform/posix/PosixFileStore.h"
+#include "platform/posix/PosixRegionalSettings.h"
+
+#include <array>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace lumeno {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr double kTwipsPerPixel = 15; // at 96 DPI
+
+std::string run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        output += buffer.data();
+    }
+    pclose(pipe);
+    return output;
+}
+
+template <typename Condition>
+bool waitFor(Condition condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return condition();
+}
+
+struct Geometry
+{
+    int x = -1, y = -1, width = -1, height = -1;
+};
+
+// The window's client area on the screen, decorations left out.
+Geometry geometryOf(const std::string& window)
+{
+    Geometry geometry;
+    std::istringstream lines(run("xwininfo -id " + window));
+    const std::pair<const char*, int Geometry::*> fields[] = {{"Absolute upper-left X:", &Geometry::x},
+                                                              {"Absolute upper-left Y:", &Geometry::y},
+                                                              {"Width:", &Geometry::width},
+                                                              {"Height:", &Geometry::height}};
+    for (std::string line; std::getline(lines, line);) {
+        for (const auto& [label, field] : fields) {
+            if (const auto at = line.find(label); at != std::string::npos) {
+                geometry.*field = std::atoi(line.c_str() + at + std::string_view(label).size());
+            }
+        }
+    }
+    return geometry;
+}
+
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+class LumenoOnADesktop : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("LUMENO_E2E_DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            GTEST_SKIP() << "LUMENO_E2E_DISPLAY names no X server to run on";
+        }
+        setenv("DISPLAY", display, 1);
+        (void)std::setlocale(LC_ALL, "");
+
+        std::string pattern = (fs::temp_directory_path() / "lumeno-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        for (const char* item : {"lumeno", "lumeno.password", "Database"}) {
+            fs::copy(fs::path(LUMENO_PROGRAM_FOLDER) / item, fs::path(folder) / item,
+                     fs::copy_options::recursive);
+        }
+        ini().SetDefaultSettings();
+    }
+
+    void TearDown() override
+    {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        if (!folder.empty()) {
+            fs::remove_all(folder);
+        }
+    }
+
+    ModIni& ini()
+    {
+        if (!ini_) {
+            ini_.emplace(settings, fonts, SettingsEnvironment{folder, files, codec, regional, clock});
+        }
+        return *ini_;
+    }
+
+    void start()
+    {
+        ini().WriteSettings();
+        const std::string program = folder + "/lumeno";
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        ASSERT_TRUE(waitFor([this] { return !(window = signWindow()).empty(); }, 15s)) << "no sign window";
+        // Let the window manager settle the window before looking at it.
+        std::this_thread::sleep_for(300ms);
+    }
+
+    std::string signWindow() const
+    {
+        return firstLine(
+            run("xdotool search --all --onlyvisible --pid " + std::to_string(child) + " --class lumeno"));
+    }
+
+    std::string optionsWindow() const
+    {
+        return firstLine(run("xdotool search --all --onlyvisible --pid " + std::to_string(child) +
+                             " --name 'الأختيارات'"));
+    }
+
+    std::string property(const std::string& name) const { return run("xprop -id " + window + " " + name); }
+
+    // Waits for lumeno to end by itself; its exit status, or -1.
+    int waitForExit(std::chrono::seconds limit)
+    {
+        int status = 0;
+        const bool ended = waitFor([&] { return waitpid(child, &status, WNOHANG) == child; }, limit);
+        if (!ended) {
+            return -1;
+        }
+        child = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The settings as the next start would read them.
+    Settings storedSettings()
+    {
+        Settings stored;
+        FrmFonts storedFonts;
+        ModIni reader(stored, storedFonts, {folder, files, codec, regional, clock});
+        reader.ReadSettings();
+        return stored;
+    }
+
+    void click(const Geometry& dialog, double leftTwips, double topTwips, double widthTwips,
+               double heightTwips)
+    {
+        const int x = dialog.x + static_cast<int>((leftTwips + widthTwips / 2) / kTwipsPerPixel);
+        const int y = dialog.y + static_cast<int>((topTwips + heightTwips / 2) / kTwipsPerPixel);
+        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        std::this_thread::sleep_for(300ms);
+    }
+
+    std::string folder;
+    platform::PosixFileStore files;
+    platform::LocaleTextCodec codec;
+    platform::PosixRegionalSettings regional{codec};
+    platform::PosixClock clock;
+    Settings settings;
+    FrmFonts fonts;
+    pid_t child = -1;
+    std::string window;
+
+private:
+    std::optional<ModIni> ini_;
+};
+
+TEST_F(LumenoOnADesktop, ShowsTheSignWhereItWasAndStoresWhereItIsDragged)
+{
+    settings.WindowLeft = 1500;
+    settings.WindowTop = std::int16_t{750};
+    settings.VisibilityLevel = std::int16_t{200};
+    settings.AlwaysOnTop = std::int16_t{1};
+    settings.CloseAfterMinutes = 0.1; // six seconds
+    start();
+
+    const Geometry placed = geometryOf(window);
+    EXPECT_EQ(placed.x, 100);
+    EXPECT_EQ(placed.y, 50);
+    EXPECT_EQ(placed.width, std::lround((8850 + 100) / kTwipsPerPixel));
+    EXPECT_GE(placed.height, std::lround(960 / kTwipsPerPixel));
+    const auto opacity = static_cast<unsigned long>(std::llround(200 / 255.0 * 0xFFFFFFFF));
+    EXPECT_NE(property("_NET_WM_WINDOW_OPACITY").find("= " + std::to_string(opacity)), std::string::npos)
+        << property("_NET_WM_WINDOW_OPACITY");
+    EXPECT_NE(property("_NET_WM_STATE").find("_NET_WM_STATE_ABOVE"), std::string::npos);
+
+    run("xdotool mousemove " + std::to_string(placed.x + 40) + " " + std::to_string(placed.y + 20) +
+        " mousedown 1");
+    for (int step = 0; step < 6; ++step) {
+        run("xdotool mousemove_relative -- 25 15");
+        std::this_thread::sleep_for(50ms);
+    }
+    run("xdotool mouseup 1");
+    std::this_thread::sleep_for(300ms);
+    const Geometry dragged = geometryOf(window);
+    EXPECT_EQ(dragged.x, placed.x + 150);
+    EXPECT_EQ(dragged.y, placed.y + 90);
+
+    run("xdotool mousemove " + std::to_string(dragged.x + 40) + " " + std::to_string(dragged.y + 20) +
+        " click 3");
+    EXPECT_TRUE(waitFor([this] { return !optionsWindow().empty(); }, 5s))
+        << "a right click opens the options";
+
+    ASSERT_EQ(waitForExit(20s), 0) << "the window closes itself, and the program";
+    const Settings stored = storedSettings();
+    EXPECT_EQ(stored.WindowLeft, dragged.x * kTwipsPerPixel);
+    EXPECT_EQ(stored.WindowTop, Variant(static_cast<std::int16_t>(dragged.y * kTwipsPerPixel)));
+}
+
+TEST_F(LumenoOnADesktop, SavingTheOptionsPutsTheSignOnTopWithoutMovingIt)
+{
+    settings.WindowLeft = 3000;
+    settings.WindowTop = std::int16_t{1500};
+    settings.VisibilityLevel = std::int16_t{255};
+    settings.CloseAfterMinutes = 0.1;
+    start();
+
+    EXPECT_EQ(property("_NET_WM_STATE").find("_NET_WM_STATE_ABOVE"), std::string::npos);
+    const Geometry placed = geometryOf(window);
+    run("xdotool mousemove " + std::to_string(placed.x + 40) + " " + std::to_string(placed.y + 20) +
+        " click 3");
+    std::string dialogWindow;
+    ASSERT_TRUE(waitFor([&] { return !(dialogWindow = optionsWindow()).empty(); }, 5s));
+    std::this_thread::sleep_for(300ms);
+    const Geometry dialog = geometryOf(dialogWindow);
+    EXPECT_EQ(dialog.width, std::lround(4965 / kTwipsPerPixel));
+    EXPECT_EQ(dialog.height, std::lround(3150 / kTwipsPerPixel));
+
+    click(dialog, 1575, 735, 2895, 375);  // Check1: always on top
+    click(dialog, 3360, 2520, 1335, 375); // Command2: save
+    EXPECT_TRUE(waitFor([this] { return optionsWindow().empty(); }, 3s)) << "the save closes the dialog";
+    EXPECT_TRUE(waitFor(
+        [this] { return property("_NET_WM_STATE").find("_NET_WM_STATE_ABOVE") != std::string::npos; }, 3s));
+    const Geometry after = geometryOf(window);
+    EXPECT_EQ(after.x, placed.x);
+    EXPECT_EQ(after.y, placed.y);
+
+    ASSERT_EQ(waitForExit(20s), 0);
+    EXPECT_EQ(storedSettings().AlwaysOnTop, Variant(std::int16_t{1}));
+}
+
+} // namespace
+} // namespace lumeno
