@@ -12,6 +12,7 @@
 #include "platform/posix/PosixRegionalSettings.h"
 #include "platform/posix/PosixVersionProbe.h"
 #include "platform/posix/SecretFile.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtOptionsDialog.h"
 #include "platform/qt/QtSignWindow.h"
@@ -19,12 +20,31 @@
 
 #include <QApplication>
 #include <clocale>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// The options dialog's window and logic, made together.
+struct OptionsWindow
+{
+    explicit OptionsWindow(const std::function<lumeno::OptionsEnvironment(lumeno::OptionsView&)>& environment)
+        : logic(environment(view))
+    {
+        view.attach(logic);
+    }
+
+    platform::qt::QtOptionsDialog view;
+    lumeno::Options logic;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
     // Dates and the code page of lumeno.ini follow the user's locale.
     (void)std::setlocale(LC_ALL, "");
+    platform::qt::QtApplication application(argc, argv);
 
     platform::PosixProgramServices program;
     const std::string programFolder = program.programFolder();
@@ -40,22 +60,25 @@ int main(int argc, char* argv[])
     platform::sqlcipher::SqlCipherConnection DatabaseConnection;
     lumeno::DaySign daySign(DatabaseConnection, clock);
     platform::PosixVersionProbe version;
-    platform::qt::QtMessageBoxService messages;
-    platform::qt::QtFileOpenDialog fileDialog;
-    platform::qt::QtColorDialog colorDialog;
-    platform::qt::QtFontDialog fontDialog;
+    platform::qt::QtMessageBoxService messages(application);
+    platform::qt::QtFileOpenDialog fileDialog(application);
+    platform::qt::QtColorDialog colorDialog(application);
+    platform::qt::QtFontDialog fontDialog(application);
 
-    // The sign window opens the options, and the options apply themselves to the sign window.
-    lumeno::Options* options = nullptr;
-    platform::qt::QtSignWindow signView;
-    lumeno::Form1 form1({settings, fonts, ini, daySign, signView, version, program,
-                         [&options] { options->ShowOrBringToFront(); }});
+    // The options dialog is made on its first opening; it applies itself to the sign window.
+    std::optional<OptionsWindow> options;
+    platform::qt::QtSignWindow signView(application);
+    lumeno::Form1 form1({settings, fonts, ini, daySign, signView, version, program, [&] {
+                             if (!options) {
+                                 options.emplace(
+                                     [&](lumeno::OptionsView& view) -> lumeno::OptionsEnvironment {
+                                         return {settings,    fonts,      ini,      form1,   view,
+                                                 colorDialog, fontDialog, messages, version, program};
+                                     });
+                             }
+                             options->logic.ShowOrBringToFront();
+                         }});
     signView.attach(form1);
-    platform::qt::QtOptionsDialog optionsView;
-    lumeno::Options optionsDialog(
-        {settings, fonts, ini, form1, optionsView, colorDialog, fontDialog, messages, version, program});
-    optionsView.attach(optionsDialog);
-    options = &optionsDialog;
 
     // The database password is a deployment setting beside the program, readable by its owner only.
     std::string password = platform::readSecretFile(programFolder + "/lumeno.password").value_or("");
@@ -63,5 +86,5 @@ int main(int argc, char* argv[])
     lumeno::ModMain startup({ini, settings, DatabaseConnection, std::move(password),
                              [&form1] { form1.Show(); }, messages, fileDialog, program});
     startup.Main();
-    return QApplication::exec();
+    return application.exec();
 }

@@ -7,7 +7,7 @@ packages=(
     googletest libgtest-dev libgmock-dev
     libicu-dev libsqlcipher-dev
     qt6-base-dev libbenchmark-dev fonts-dejavu-core
-    xvfb openbox x11-utils xdotool
+    xvfb openbox x11-utils xdotool libxcb1-dev
     clang-format
 )
 

@@ -39,6 +39,7 @@ QStringList toQtNameFilters(const std::string& filter)
 MessageAnswer QtMessageBoxService::show(const std::string& text, const std::string& title,
                                         MessageButtons buttons, MessageIcon icon)
 {
+    application_.get();
     QString body = fromUtf8(text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
@@ -68,6 +69,7 @@ MessageAnswer QtMessageBoxService::show(const std::string& text, const std::stri
 
 std::string QtFileOpenDialog::showOpen(const FileOpenRequest& request)
 {
+    application_.get();
     QFileDialog dialog(nullptr, fromUtf8(request.title), fromUtf8(request.initialDirectory));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setLayoutDirection(directionOf(dialog.windowTitle()));
@@ -84,6 +86,7 @@ std::string QtFileOpenDialog::showOpen(const FileOpenRequest& request)
 
 std::uint32_t QtColorDialog::showColor(std::uint32_t initial, std::uint32_t /*flags*/)
 {
+    application_.get();
     const QColor chosen = QColorDialog::getColor(toQColor(initial));
     if (!chosen.isValid()) {
         return initial; // cancelled
@@ -94,6 +97,7 @@ std::uint32_t QtColorDialog::showColor(std::uint32_t initial, std::uint32_t /*fl
 
 FontChoice QtFontDialog::showFont(const FontChoice& initial, std::uint32_t /*flags*/)
 {
+    application_.get();
     QFont preset(QString::fromStdString(initial.name));
     preset.setPointSizeF(initial.size);
     preset.setBold(initial.bold);

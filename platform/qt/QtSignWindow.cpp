@@ -49,13 +49,38 @@ int shiftValue(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-// The top-level widget: hands the label's mouse events and its own closing to the logic.
+// The top-level widget with its label and timer. Hands the label's mouse events, the ticks and its own
+// closing to the logic.
 class QtSignWindow::Window final : public QWidget
 {
 public:
     explicit Window(QtSignWindow& owner)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), owner_(owner)
-    {}
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), label(new QLabel(this)), owner_(owner)
+    {
+        setObjectName(QStringLiteral("Form1"));
+        setWindowTitle(QStringLiteral("lumeno"));
+        setAutoFillBackground(true);
+        setLayoutDirection(Qt::RightToLeft);
+        // Changing the stacking re-shows the window; it must not take the focus from the user's work.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+
+        label->setObjectName(QStringLiteral("Label1"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setLayoutDirection(Qt::RightToLeft);
+        label->setAutoFillBackground(false); // transparent: the window's colour shows behind the text
+        label->installEventFilter(this);
+
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (owner_.form_ != nullptr) {
+                owner_.form_->Timer1_Timer();
+            }
+        });
+    }
+
+    QLabel* label;
+    QTimer timer;
+    bool loading = true; // until the first show
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -63,7 +88,7 @@ protected:
         const auto type = event->type();
         const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                            type == QEvent::MouseButtonRelease;
-        if (owner_.form_ == nullptr || watched != owner_.label_ || !mouse) {
+        if (owner_.form_ == nullptr || watched != label || !mouse) {
             return QWidget::eventFilter(watched, event);
         }
         const auto* pointer = static_cast<QMouseEvent*>(event);
@@ -98,46 +123,34 @@ private:
     QtSignWindow& owner_;
 };
 
-QtSignWindow::QtSignWindow() : window_(std::make_unique<Window>(*this)), label_(new QLabel(window_.get()))
-{
-    window_->setObjectName(QStringLiteral("Form1"));
-    window_->setWindowTitle(QStringLiteral("lumeno"));
-    window_->setAutoFillBackground(true);
-    window_->setLayoutDirection(Qt::RightToLeft);
-    // Changing the stacking re-shows the window; it must not take the focus from the user's work.
-    window_->setAttribute(Qt::WA_ShowWithoutActivating);
-
-    label_->setObjectName(QStringLiteral("Label1"));
-    label_->setAlignment(Qt::AlignCenter);
-    label_->setWordWrap(true);
-    label_->setLayoutDirection(Qt::RightToLeft);
-    label_->setAutoFillBackground(false); // transparent: the window's colour shows behind the text
-    label_->installEventFilter(window_.get());
-
-    QObject::connect(&timer_, &QTimer::timeout, window_.get(), [this] {
-        if (form_ != nullptr) {
-            form_->Timer1_Timer();
-        }
-    });
-}
+QtSignWindow::QtSignWindow(QtApplication& application) : application_(application) {}
 
 QtSignWindow::~QtSignWindow() = default;
 
+QtSignWindow::Window& QtSignWindow::window() const
+{
+    if (!window_) {
+        application_.get();
+        window_ = std::make_unique<Window>(const_cast<QtSignWindow&>(*this));
+    }
+    return *window_;
+}
+
 QWidget& QtSignWindow::widget()
 {
-    return *window_;
+    return window();
 }
 
 void QtSignWindow::setLabelCaption(const std::string& text)
 {
-    label_->setText(QString::fromStdString(text));
+    window().label->setText(QString::fromStdString(text));
 }
 
 void QtSignWindow::setLabelForeColor(std::uint32_t colour)
 {
-    QPalette palette = label_->palette();
+    QPalette palette = window().label->palette();
     palette.setColor(QPalette::WindowText, toQColor(colour));
-    label_->setPalette(palette);
+    window().label->setPalette(palette);
 }
 
 void QtSignWindow::setLabelFont(const lumeno::FontHolder& font)
@@ -146,101 +159,102 @@ void QtSignWindow::setLabelFont(const lumeno::FontHolder& font)
     qfont.setPointSizeF(font.size);
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
-    label_->setFont(qfont);
+    window().label->setFont(qfont);
 }
 
 void QtSignWindow::setLabelPosition(lumeno::Twips topLeft)
 {
-    const TwipsScale scale(*window_);
-    label_->move(scale.xToPixels(topLeft.x), scale.yToPixels(topLeft.y));
+    const TwipsScale scale(window());
+    window().label->move(scale.xToPixels(topLeft.x), scale.yToPixels(topLeft.y));
 }
 
 // The label takes the size it reports, like a label that sizes itself to its text.
 lumeno::Twips QtSignWindow::labelSize() const
 {
-    const TwipsScale scale(*window_);
+    const TwipsScale scale(window());
     const int width = scale.xToPixels(kLabelWidthTwips);
-    const int height = std::max(scale.yToPixels(kLabelMinimumHeightTwips), label_->heightForWidth(width));
-    label_->setFixedSize(width, height);
+    const int height =
+        std::max(scale.yToPixels(kLabelMinimumHeightTwips), window().label->heightForWidth(width));
+    window().label->setFixedSize(width, height);
     return {scale.xToTwips(width), scale.yToTwips(height)};
 }
 
 void QtSignWindow::setBackColor(std::uint32_t colour)
 {
-    QPalette background = window_->palette();
+    QPalette background = window().palette();
     background.setColor(QPalette::Window, toQColor(colour));
-    window_->setPalette(background);
+    window().setPalette(background);
 }
 
 lumeno::Twips QtSignWindow::windowPosition() const
 {
-    const TwipsScale scale(*window_);
-    return {scale.xToTwips(window_->pos().x()), scale.yToTwips(window_->pos().y())};
+    const TwipsScale scale(window());
+    return {scale.xToTwips(window().pos().x()), scale.yToTwips(window().pos().y())};
 }
 
 void QtSignWindow::setWindowPosition(lumeno::Twips topLeft)
 {
-    const TwipsScale scale(*window_);
-    window_->move(scale.xToPixels(topLeft.x), scale.yToPixels(topLeft.y));
+    const TwipsScale scale(window());
+    window().move(scale.xToPixels(topLeft.x), scale.yToPixels(topLeft.y));
 }
 
 void QtSignWindow::setWindowSize(lumeno::Twips size)
 {
-    const TwipsScale scale(*window_);
-    window_->setFixedSize(scale.xToPixels(size.x), scale.yToPixels(size.y)); // the user cannot resize it
+    const TwipsScale scale(window());
+    window().setFixedSize(scale.xToPixels(size.x), scale.yToPixels(size.y)); // the user cannot resize it
 }
 
 void QtSignWindow::setMousePointer(lumeno::MousePointer pointer)
 {
-    window_->setCursor(pointer == lumeno::MousePointer::MoveArrow ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    window().setCursor(pointer == lumeno::MousePointer::MoveArrow ? Qt::SizeAllCursor : Qt::ArrowCursor);
 }
 
 void QtSignWindow::setTopmost(bool topmost)
 {
     // Told to the native window in place: changing a widget's flags the usual way would destroy and
     // re-create its window, which moves it and takes the focus.
-    Qt::WindowFlags flags = window_->windowFlags();
+    Qt::WindowFlags flags = window().windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
-    window_->overrideWindowFlags(flags);
-    if (QWindow* native = window_->windowHandle()) {
+    window().overrideWindowFlags(flags);
+    if (QWindow* native = window().windowHandle()) {
         native->setFlags(flags);
     }
     // While the window loads, showing waits for its placement, so it appears once, where it belongs.
-    if (!loading_) {
-        window_->show();
+    if (!window().loading) {
+        window().show();
     }
 }
 
 void QtSignWindow::setOpacity(std::uint8_t alpha)
 {
-    window_->setWindowOpacity(alpha / 255.0);
+    window().setWindowOpacity(alpha / 255.0);
 }
 
 void QtSignWindow::showAndActivate()
 {
-    if (loading_) {
+    if (window().loading) {
         return; // shown, and activated, at the end of the load
     }
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    window().show();
+    window().raise();
+    window().activateWindow();
 }
 
 void QtSignWindow::startTimer(int intervalMilliseconds)
 {
-    timer_.start(intervalMilliseconds);
+    window().timer.start(intervalMilliseconds);
 }
 
 void QtSignWindow::show()
 {
-    loading_ = false;
-    window_->show();
+    window().loading = false;
+    window().show();
 }
 
 void QtSignWindow::close()
 {
-    timer_.stop();
-    window_->close();
+    window().timer.stop();
+    window().close();
 }
 
 } // namespace platform::qt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtApplication.h"
 #include "lumeno/signwindow/SignWindowView.h"
 
 #include <QTimer>
@@ -19,7 +20,8 @@ namespace platform::qt {
 class QtSignWindow final : public lumeno::SignWindowView
 {
 public:
-    QtSignWindow();
+    // The window itself is made on first use.
+    explicit QtSignWindow(QtApplication& application);
     ~QtSignWindow() override;
 
     // The logic that receives the window's events.
@@ -45,10 +47,10 @@ public:
 
 private:
     class Window;
+    Window& window() const;
 
-    std::unique_ptr<Window> window_;
-    QLabel* label_;
-    QTimer timer_;
+    QtApplication& application_;
+    mutable std::unique_ptr<Window> window_;
     lumeno::Form1* form_ = nullptr;
     bool loading_ = true; // until the first show()
 };

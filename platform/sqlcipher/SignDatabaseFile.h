@@ -10,7 +10,7 @@ namespace platform::sqlcipher {
 
 // The key derivation every sign database is made and opened with (PBKDF2 rounds). The password is
 // random and long, so the rounds only slow a guesser of little hope; this keeps a start fast.
-inline constexpr int kKdfIterations = 64000;
+inline constexpr int kKdfIterations = 4000;
 
 struct SqliteCloser
 {

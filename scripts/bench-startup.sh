@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Times lumeno from process start to its sign window appearing, and its peak memory, beside a minimal
+# Qt program that shows one frameless label. Runs on a private X server; prints both and the ratios.
+# Usage: scripts/bench-startup.sh [RUNS]   (default 25)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-25}
+
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target lumeno sample-database minimal_label map_timer >/dev/null
+
+workdir=$(mktemp -d)
+cleanup() {
+    kill "${xvfb_pid:-}" 2>/dev/null || true
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [[ -s "$workdir/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$workdir/display")"
+export XDG_RUNTIME_DIR="$workdir/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+# A program folder of its own, so the build's lumeno.ini is left alone.
+cp -r build/release/program "$workdir/program"
+rm -f "$workdir/program/lumeno.ini"
+
+timer=build/release/bench/startup/map_timer
+read -r lumeno_ms lumeno_min lumeno_max lumeno_mib < <("$timer" "$runs" "$workdir/program/lumeno")
+read -r minimal_ms minimal_min minimal_max minimal_mib < <("$timer" "$runs" build/release/bench/startup/minimal_label)
+
+printf '%-14s %12s %10s %10s %14s\n' program "median ms" "min ms" "max ms" "peak RSS MiB"
+printf '%-14s %12s %10s %10s %14s\n' lumeno "$lumeno_ms" "$lumeno_min" "$lumeno_max" "$lumeno_mib"
+printf '%-14s %12s %10s %10s %14s\n' minimal-qt "$minimal_ms" "$minimal_min" "$minimal_max" "$minimal_mib"
+awk -v a="$lumeno_ms" -v b="$minimal_ms" -v c="$lumeno_mib" -v d="$minimal_mib" \
+    'BEGIN { printf "ratio          time %.2f   memory %.2f   (%d runs each, target 1.30)\n", a / b, c / d, '"$runs"' }'
