@@ -4,13 +4,13 @@
 #include "QtOptionsDialog.h"
 #include "QtSignWindow.h"
 
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace platform::qt {
 namespace {
@@ -79,13 +79,14 @@ TEST_F(QtWidgets, OptionsDialogHasEveryControlInPlaceAndInTabOrder)
         auto* widget = window->findChild<QWidget*>(QLatin1String(control.name));
         ASSERT_NE(widget, nullptr) << control.name;
         const QRect& t = control.twips;
-        EXPECT_EQ(widget->geometry(), QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0), qRound(t.width() / 15.0),
-                                            qRound(t.height() / 15.0)))
+        EXPECT_EQ(widget->geometry(), QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0),
+                                            qRound(t.width() / 15.0), qRound(t.height() / 15.0)))
             << control.name;
         if (control.text != nullptr) {
             const auto* label = qobject_cast<QLabel*>(widget);
             const auto* button = qobject_cast<QAbstractButton*>(widget);
-            EXPECT_EQ(label != nullptr ? label->text() : button->text(), QString::fromUtf8(control.text)) << control.name;
+            EXPECT_EQ(label != nullptr ? label->text() : button->text(), QString::fromUtf8(control.text))
+                << control.name;
         }
         if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
             focusable.push_back(widget);
