@@ -1,0 +1,202 @@
+#include "PosixInstallerFiles.h"
+
+#include "PosixFileStore.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// "[name]" gives the section's name.
+std::optional<std::string> sectionName(const std::string& line)
+{
+    const std::string text = trimmed(line);
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']') {
+        return std::nullopt;
+    }
+    return trimmed(text.substr(1, text.size() - 2));
+}
+
+// The key of a "key=value" line (or of a line without '='); nothing for blank lines and comments.
+std::optional<std::string> keyName(const std::string& line)
+{
+    const std::string text = trimmed(line);
+    if (text.empty() || text.front() == ';') {
+        return std::nullopt;
+    }
+    return trimmed(text.substr(0, text.find('=')));
+}
+
+} // namespace
+
+std::string PosixInstallerFiles::currentDirectory() const
+{
+    std::error_code error;
+    const auto path = std::filesystem::current_path(error);
+    return error ? std::string(".") : path.string();
+}
+
+std::vector<std::string> PosixInstallerFiles::findFiles(const std::string& folder,
+                                                        const std::string& pattern) const
+{
+    const std::string suffix = lowerCase(pattern.rfind('*', 0) == 0 ? pattern.substr(1) : pattern);
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) {
+            continue;
+        }
+        const std::string name = entry.path().filename().string();
+        const std::string lower = lowerCase(name);
+        if (lower.size() >= suffix.size() &&
+            lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool PosixInstallerFiles::copyFile(const std::string& from, const std::string& to, bool failIfExists)
+{
+    if (failIfExists && std::filesystem::exists(to)) {
+        return false;
+    }
+    const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        return false;
+    }
+    AtomicFileWriter destination(to);
+    bool ok = destination.isOpen();
+    std::array<char, 65536> buffer{};
+    while (ok) {
+        const ssize_t got = read(source, buffer.data(), buffer.size());
+        if (got == 0) {
+            break;
+        }
+        ok = got > 0 && destination.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+    close(source);
+    return ok && destination.commit();
+}
+
+bool PosixInstallerFiles::deleteFile(const std::string& path)
+{
+    return unlink(path.c_str()) == 0;
+}
+
+std::string IniProfileFiles::pathOf(const std::string& file) const
+{
+    return file.find('/') == std::string::npos ? systemFolder_ + "/" + file : file;
+}
+
+std::vector<std::string> IniProfileFiles::keysOf(const std::string& file, const std::string& section)
+{
+    const FileContents contents = PosixFileStore().readWhole(pathOf(file));
+    std::vector<std::string> keys;
+    bool inside = false;
+    for (const std::string& line : linesOf(contents.bytes)) {
+        if (const auto name = sectionName(line)) {
+            inside = lowerCase(*name) == lowerCase(section);
+        } else if (inside) {
+            if (const auto key = keyName(line)) {
+                keys.push_back(*key);
+            }
+        }
+    }
+    return keys;
+}
+
+bool IniProfileFiles::writeString(const std::string& file, const std::string& section, const std::string& key,
+                                  const std::string& value)
+{
+    const std::string path = pathOf(file);
+    std::vector<std::string> lines = linesOf(PosixFileStore().readWhole(path).bytes);
+    const std::string entry = key + "=" + value;
+
+    const auto header = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        const auto name = sectionName(line);
+        return name && lowerCase(*name) == lowerCase(section);
+    });
+    if (header == lines.end()) {
+        lines.push_back("[" + section + "]");
+        lines.push_back(entry);
+    } else {
+        // Replace the key where it stands, or add it after the section's last key.
+        auto lastKey = header;
+        auto at = std::next(header);
+        for (; at != lines.end() && !sectionName(*at); ++at) {
+            const auto existing = keyName(*at);
+            if (existing && lowerCase(*existing) == lowerCase(key)) {
+                *at = entry;
+                break;
+            }
+            if (existing) {
+                lastKey = at;
+            }
+        }
+        if (at == lines.end() || sectionName(*at)) {
+            lines.insert(std::next(lastKey), entry);
+        }
+    }
+
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    return PosixFileStore().replaceWhole(path, text);
+}
+
+MessageAnswer TerminalMessageBoxes::show(const std::string& text, const std::string& title, MessageButtons,
+                                         MessageIcon)
+{
+    std::string body = text;
+    for (std::size_t at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n", at)) {
+        body.erase(at, 1);
+    }
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
+    return MessageAnswer::Ok;
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/InstallerFiles.h"
+
+#include <string>
+
+namespace platform {
+
+class PosixInstallerFiles final : public InstallerFiles
+{
+public:
+    char separator() const override { return '/'; }
+    std::string currentDirectory() const override;
+    // Supports the patterns "*" and "*.extension"; regular files only, in byte order of their names.
+    std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const override;
+    // Through a temporary file beside the destination and a rename: never half a copy.
+    bool copyFile(const std::string& from, const std::string& to, bool failIfExists) override;
+    bool deleteFile(const std::string& path) override;
+};
+
+// Windows-style profile files. A file named without a folder lives in `systemFolder`.
+class IniProfileFiles final : public ProfileFiles
+{
+public:
+    explicit IniProfileFiles(std::string systemFolder) : systemFolder_(std::move(systemFolder)) {}
+
+    std::vector<std::string> keysOf(const std::string& file, const std::string& section) override;
+    bool writeString(const std::string& file, const std::string& section, const std::string& key,
+                     const std::string& value) override;
+
+private:
+    std::string pathOf(const std::string& file) const;
+
+    std::string systemFolder_;
+};
+
+// Message boxes for a terminal: "title: text" on standard error; every box counts as answered OK.
+class TerminalMessageBoxes final : public MessageBoxService
+{
+public:
+    MessageAnswer show(const std::string& text, const std::string& title, MessageButtons buttons,
+                       MessageIcon icon) override;
+};
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#include "PosixInstallerFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InstallerFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "lumeno-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        }
+        fs::remove_all(root);
+    }
+
+    void write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(root + "/" + name) << text;
+    }
+    std::string contentOf(const std::string& name) const
+    {
+        std::ifstream in(root + "/" + name);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::string root;
+    PosixInstallerFiles files;
+};
+
+TEST_F(InstallerFilesTest, FindsTrueTypeFilesInAnyCaseInNameOrder)
+{
+    for (const char* name : {"b.ttf", "A.TTF", "c.Ttf", "d.otf", "ttf", "e.ttf.bak"}) {
+        write(name, "x");
+    }
+    fs::create_directory(root + "/folder.ttf");
+    fs::create_symlink(root + "/b.ttf", root + "/link.ttf");
+    EXPECT_EQ(files.findFiles(root, "*.ttf"),
+              (std::vector<std::string>{"A.TTF", "b.ttf", "c.Ttf", "link.ttf"}));
+    EXPECT_TRUE(files.findFiles(root + "/missing", "*.ttf").empty());
+}
+
+TEST_F(InstallerFilesTest, CopiesWholeFilesOrNothing)
+{
+    write("font.ttf", std::string(200000, 'f'));
+    fs::create_directory(root + "/fonts");
+    EXPECT_TRUE(files.copyFile(root + "/font.ttf", root + "/fonts/font.ttf", false));
+    EXPECT_EQ(contentOf("fonts/font.ttf"), std::string(200000, 'f'));
+
+    write("font.ttf", "newer");
+    EXPECT_FALSE(files.copyFile(root + "/font.ttf", root + "/fonts/font.ttf", true));
+    EXPECT_TRUE(files.copyFile(root + "/font.ttf", root + "/fonts/font.ttf", false)) << "replaced";
+    EXPECT_EQ(contentOf("fonts/font.ttf"), "newer");
+
+    EXPECT_FALSE(files.copyFile(root + "/missing.ttf", root + "/fonts/missing.ttf", false));
+    fs::permissions(root + "/fonts", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(files.copyFile(root + "/font.ttf", root + "/fonts/other.ttf", false));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root + "/fonts"), fs::directory_iterator()), 1);
+
+    EXPECT_TRUE(files.deleteFile(root + "/font.ttf"));
+    EXPECT_FALSE(files.deleteFile(root + "/font.ttf"));
+}
+
+TEST_F(InstallerFilesTest, ProfilesWorkLikeWindowsProfiles)
+{
+    IniProfileFiles profiles(root + "/system");
+    EXPECT_TRUE(profiles.keysOf("win.ini", "FontSubstitutes").empty()) << "no file yet";
+
+    EXPECT_TRUE(profiles.writeString("win.ini", "FontSubstitutes", "Demo CE,238", "Demo,238"));
+    EXPECT_TRUE(profiles.writeString("win.ini", "fontsubstitutes", "Demo Cyr,204", "Demo,204"));
+    EXPECT_TRUE(profiles.writeString("win.ini", "Other", "Key", "Value"));
+    EXPECT_TRUE(profiles.writeString("win.ini", "FontSubstitutes", "DEMO CE,238", "Again,238"));
+    EXPECT_EQ(contentOf("system/win.ini"),
+              "[FontSubstitutes]\nDEMO CE,238=Again,238\nDemo Cyr,204=Demo,204\n[Other]\nKey=Value\n");
+
+    write("fontinst.inf", "; removal list\r\n[Opt.Fonts.RemoveByName]\r\nDemo Sans Bold=\r\nDemo Serif=1\r\n"
+                          "Bare Name\r\n\r\n[opt.fonts.removebyfile]\r\nx.ttf=\r\n");
+    EXPECT_EQ(profiles.keysOf(root + "/fontinst.inf", "opt.fonts.removebyname"),
+              (std::vector<std::string>{"Demo Sans Bold", "Demo Serif", "Bare Name"}));
+    EXPECT_TRUE(profiles.keysOf(root + "/fontinst.inf", "opt.fonts.removebyfamily").empty());
+}
+
+} // namespace
+} // namespace platform
