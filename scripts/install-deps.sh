@@ -6,7 +6,7 @@ packages=(
     cmake g++ make pkg-config
     googletest libgtest-dev libgmock-dev
     libicu-dev libsqlcipher-dev
-    qt6-base-dev libbenchmark-dev fonts-dejavu-core
+    qt6-base-dev libbenchmark-dev fonts-dejavu-core libfontconfig-dev
     xvfb openbox x11-utils xdotool libxcb1-dev
     clang-format
 )

@@ -1,0 +1,59 @@
+// fontinstaller: installs the TrueType fonts of the current directory. This file only wires the
+// platform's backends to the logic.
+
+#include "fontinstaller/FontInstaller.h"
+#include "platform/fontconfig/FontconfigResources.h"
+#include "platform/posix/FileRegistry.h"
+#include "platform/posix/PosixInstallerFiles.h"
+#include "platform/posix/PosixVersionProbe.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtDialogs.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// $XDG_..._HOME, or its default under the home folder.
+std::string xdgFolder(const char* variable, const char* fallback)
+{
+    const std::string value = environment(variable);
+    return !value.empty() ? value : environment("HOME") + "/" + fallback;
+}
+
+bool haveDisplay()
+{
+    return !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    (void)std::setlocale(LC_ALL, "");
+
+    // The registry's hives and win.ini live together; the user's fonts folder is where fontconfig looks.
+    const std::string systemFolder = xdgFolder("XDG_CONFIG_HOME", ".config") + "/fontinstaller";
+    const std::string fontsFolder = xdgFolder("XDG_DATA_HOME", ".local/share") + "/fonts";
+
+    platform::FileRegistry registry(systemFolder, fontsFolder);
+    platform::PosixInstallerFiles files;
+    platform::IniProfileFiles profiles(systemFolder);
+    platform::FontconfigResources fontResources;
+    platform::PosixVersionProbe version;
+    platform::qt::QtApplication application(argc, argv);
+    platform::qt::QtMessageBoxService windowMessages(application);
+    platform::TerminalMessageBoxes terminalMessages;
+    platform::MessageBoxService& messages =
+        haveDisplay() ? static_cast<platform::MessageBoxService&>(windowMessages) : terminalMessages;
+
+    fontinstaller::FontInstaller installer({registry, files, profiles, fontResources, messages, version});
+    return installer.Run();
+}
