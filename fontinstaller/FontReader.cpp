@@ -84,7 +84,7 @@ private:
         }
         std::fill(out.begin(), out.end(), 0);
         const std::uint64_t supplied = table_.supplied.size();
-        if (offset < supplied) {
+        if (offset < supplied && !out.empty()) {
             const auto count =
                 static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), supplied - offset));
             std::memcpy(out.data(), table_.supplied.data() + offset, count);
@@ -172,6 +172,11 @@ std::unique_ptr<FontFile> LoadFontFile(const std::string& path)
     if (!file) {
         return nullptr;
     }
+    return LoadFontFile(file);
+}
+
+std::unique_ptr<FontFile> LoadFontFile(std::istream& file)
+{
     auto record = std::make_unique<FontFile>();
     const std::vector<std::uint8_t> header = readAt(file, 0, kOffsetTableSize);
     std::copy(header.begin(), header.end(), record->offsetTable.begin());
@@ -272,18 +277,9 @@ int GetFontNames(const std::string* path, std::string* family, std::string* full
     return familyFound == 0 && fullFound == 0 ? 0 : -1;
 }
 
-int GetFontCodePages(const std::string* path, std::uint32_t* range1, std::uint32_t* range2)
+int FindCodePages(const FontFile& record, std::uint32_t& range1, std::uint32_t& range2)
 {
-    if (range1 == nullptr || range2 == nullptr) {
-        return -1;
-    }
-    *range1 = 0;
-    *range2 = 0;
-    std::unique_ptr<FontFile> record = path != nullptr ? LoadFontFile(*path) : nullptr;
-    if (!record) {
-        return -1;
-    }
-    const LoadedTable* loaded = firstTable(*record, "OS/2");
+    const LoadedTable* loaded = firstTable(record, "OS/2");
     if (loaded == nullptr) {
         return -1;
     }
@@ -295,9 +291,25 @@ int GetFontCodePages(const std::string* path, std::uint32_t* range1, std::uint32
     if (!version || *version == 0 || !first || !second) {
         return -1;
     }
-    *range1 = *first;
-    *range2 = *second;
+    range1 = *first;
+    range2 = *second;
     return 0;
+}
+
+int GetFontCodePages(const std::string* path, std::uint32_t* range1, std::uint32_t* range2)
+{
+    if (range1 == nullptr || range2 == nullptr) {
+        return -1;
+    }
+    *range1 = 0;
+    *range2 = 0;
+    std::unique_ptr<FontFile> record = path != nullptr ? LoadFontFile(*path) : nullptr;
+    if (!record) {
+        return -1;
+    }
+    const int found = FindCodePages(*record, *range1, *range2);
+    FreeFontFile(record);
+    return found;
 }
 
 } // namespace fontinstaller

@@ -47,6 +47,8 @@ struct FontFile
 // Nothing when the file cannot be opened for reading, does not begin with 00 01 00 00, or claims a
 // negative number of tables.
 std::unique_ptr<FontFile> LoadFontFile(const std::string& path);
+// The same from any stream of the file's bytes.
+std::unique_ptr<FontFile> LoadFontFile(std::istream& file);
 void FreeFontFile(std::unique_ptr<FontFile>& file);
 // The table of directory entry `index`, read in one read; nothing when its rounded length is 2^31 or more.
 std::optional<LoadedTable> LoadFontTable(std::istream& file, const FontFile& record, std::size_t index);
@@ -54,6 +56,9 @@ std::optional<LoadedTable> LoadFontTable(std::istream& file, const FontFile& rec
 // unit), else the first Macintosh record in language 0 (its bytes). At most capacity - 1 bytes are
 // kept. 0 when found, -1 when not; the output is untouched then.
 int FindFontName(const FontFile& record, std::uint16_t nameID, std::string& output, std::size_t capacity);
+
+// ulCodePageRange1 and 2 of the first "OS/2" table; 0 when found, else -1 and the outputs untouched.
+int FindCodePages(const FontFile& record, std::uint32_t& range1, std::uint32_t& range2);
 
 // Family (nameID 1) and full name (nameID 4). 0 when both were found, -1 otherwise; a name not found
 // leaves its output as it was.

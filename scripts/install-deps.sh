@@ -8,6 +8,7 @@ packages=(
     libicu-dev libsqlcipher-dev
     qt6-base-dev libbenchmark-dev fonts-dejavu-core libfontconfig-dev
     xvfb openbox x11-utils xdotool libxcb1-dev
+    clang-14 libclang-rt-14-dev python3-fonttools
     clang-format
 )
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in an optimised build with warnings as errors, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. The desktop tests run on a private X server with a
-# window manager, so no display is needed. Also checks the formatting.
+# window manager, so no display is needed. Then fuzzes the font reader for a while and checks the
+# formatting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +33,9 @@ for preset in release asan; do
     echo "== ${preset}: test"
     ctest --preset "$preset"
 done
+
+echo "== fuzz the font reader"
+bash scripts/fuzz-font-reader.sh 20
 
 echo "== format"
 cmake --build --preset release --target format-check
