@@ -1,8 +1,8 @@
 #include "FontReader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <span>
 
 namespace fontinstaller {
@@ -96,24 +96,51 @@ private:
 };
 
 // Reads up to `size` bytes at `offset`; a short read leaves the rest zero.
-std::vector<std::uint8_t> readAt(std::istream& file, std::uint64_t offset, std::size_t size)
+std::vector<std::uint8_t> readAt(FontSource& file, std::uint64_t offset, std::size_t size)
 {
     std::vector<std::uint8_t> bytes(size, 0);
-    file.clear();
-    file.seekg(static_cast<std::streamoff>(offset));
-    if (file) {
-        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    }
+    file.readAt(offset, bytes);
     return bytes;
 }
 
-std::uint64_t fileSize(std::istream& file)
+// A font file opened for reading only: a font on a read-only medium is fine.
+class FileFontSource final : public FontSource
 {
-    file.clear();
-    file.seekg(0, std::ios::end);
-    const auto end = file.tellg();
-    return end < 0 ? 0 : static_cast<std::uint64_t>(end);
-}
+public:
+    explicit FileFontSource(const std::string& path) : file_(std::fopen(path.c_str(), "rb"))
+    {
+        if (file_ != nullptr) {
+            // Every read is of a whole structure at its own place; a read-ahead buffer only costs.
+            std::setvbuf(file_, nullptr, _IONBF, 0);
+        }
+        if (file_ != nullptr && std::fseek(file_, 0, SEEK_END) == 0) {
+            const long end = std::ftell(file_);
+            size_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+        }
+    }
+    ~FileFontSource() override
+    {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+    FileFontSource(const FileFontSource&) = delete;
+    FileFontSource& operator=(const FileFontSource&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    std::uint64_t size() const override { return size_; }
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override
+    {
+        if (out.empty() || offset >= size_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
+            return 0;
+        }
+        return std::fread(out.data(), 1, out.size(), file_);
+    }
+
+private:
+    std::FILE* file_;
+    std::uint64_t size_ = 0;
+};
 
 const LoadedTable* firstTable(const FontFile& record, const char (&tag)[5])
 {
@@ -150,7 +177,17 @@ std::optional<NameRecord> nameRecord(const TableReader& table, std::uint64_t ind
 
 } // namespace
 
-std::optional<LoadedTable> LoadFontTable(std::istream& file, const FontFile& record, std::size_t index)
+std::size_t MemoryFontSource::readAt(std::uint64_t offset, std::span<std::uint8_t> out)
+{
+    if (offset >= bytes_.size() || out.empty()) {
+        return 0;
+    }
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), bytes_.size() - offset));
+    std::memcpy(out.data(), bytes_.data() + offset, count);
+    return count;
+}
+
+std::optional<LoadedTable> LoadFontTable(FontSource& file, const FontFile& record, std::size_t index)
 {
     const DirectoryEntry& entry = record.directory.at(index);
     const std::uint64_t rounded = (std::uint64_t{entry.length} + 3) & ~std::uint64_t{3};
@@ -158,7 +195,7 @@ std::optional<LoadedTable> LoadFontTable(std::istream& file, const FontFile& rec
         return std::nullopt;
     }
     // Only what the file holds is read and kept; a hostile length costs no memory.
-    const std::uint64_t size = fileSize(file);
+    const std::uint64_t size = file.size();
     const std::uint64_t available = entry.offset < size ? size - entry.offset : 0;
     LoadedTable table;
     table.length = static_cast<std::uint32_t>(rounded);
@@ -168,14 +205,14 @@ std::optional<LoadedTable> LoadFontTable(std::istream& file, const FontFile& rec
 
 std::unique_ptr<FontFile> LoadFontFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary); // read only: a font on a read-only medium is fine
-    if (!file) {
+    FileFontSource file(path);
+    if (!file.isOpen()) {
         return nullptr;
     }
     return LoadFontFile(file);
 }
 
-std::unique_ptr<FontFile> LoadFontFile(std::istream& file)
+std::unique_ptr<FontFile> LoadFontFile(FontSource& file)
 {
     auto record = std::make_unique<FontFile>();
     const std::vector<std::uint8_t> header = readAt(file, 0, kOffsetTableSize);

@@ -10,9 +10,9 @@
 
 #include <array>
 #include <cstdint>
-#include <istream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,14 +44,36 @@ struct FontFile
     std::vector<std::optional<LoadedTable>> tables; // one slot per directory entry
 };
 
+// Where a font's bytes come from.
+class FontSource
+{
+public:
+    virtual ~FontSource() = default;
+
+    virtual std::uint64_t size() const = 0;
+    // Reads up to out.size() bytes at `offset` in one read; how many it got.
+    virtual std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+};
+
+// A font already in memory, for fuzzing; the bytes must outlive the source.
+class MemoryFontSource final : public FontSource
+{
+public:
+    explicit MemoryFontSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override;
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
 // Nothing when the file cannot be opened for reading, does not begin with 00 01 00 00, or claims a
 // negative number of tables.
 std::unique_ptr<FontFile> LoadFontFile(const std::string& path);
-// The same from any stream of the file's bytes.
-std::unique_ptr<FontFile> LoadFontFile(std::istream& file);
+std::unique_ptr<FontFile> LoadFontFile(FontSource& file);
 void FreeFontFile(std::unique_ptr<FontFile>& file);
 // The table of directory entry `index`, read in one read; nothing when its rounded length is 2^31 or more.
-std::optional<LoadedTable> LoadFontTable(std::istream& file, const FontFile& record, std::size_t index);
+std::optional<LoadedTable> LoadFontTable(FontSource& file, const FontFile& record, std::size_t index);
 // The name with this nameID: the first Windows record in US English (the low byte of each UTF-16BE
 // unit), else the first Macintosh record in language 0 (its bytes). At most capacity - 1 bytes are
 // kept. 0 when found, -1 when not; the output is untouched then.

@@ -5,12 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
+    fontinstaller::MemoryFontSource file({data, size});
     const std::unique_ptr<fontinstaller::FontFile> font = fontinstaller::LoadFontFile(file);
     if (font) {
         std::string name;
