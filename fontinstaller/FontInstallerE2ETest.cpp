@@ -1,5 +1,7 @@
 // The real fontinstaller on the Linux layer, in a temporary home, with real fonts.
 
+#include "platform/testing/TemporaryFolder.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -22,22 +24,17 @@ constexpr const char* kSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
 class FontInstallerOnLinux : public ::testing::Test
 {
 protected:
+    platform::testing::TemporaryFolder temporary{"lumeno-fontinstaller"};
+
     void SetUp() override
     {
         if (!fs::exists(kSans) || !fs::exists(kSerif)) {
             GTEST_SKIP() << "the DejaVu fonts are not installed";
         }
-        std::string pattern = (fs::temp_directory_path() / "lumeno-fontinstaller-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        root = temporary.path();
         fs::create_directories(root + "/home");
         fs::create_directories(root + "/work");
-    }
-    void TearDown() override
-    {
-        if (!root.empty()) {
-            fs::remove_all(root);
-        }
     }
 
     // Runs a command in the work folder with the temporary home and no display; its output and status.

@@ -1,5 +1,6 @@
 #include "FontInstaller.h"
 
+#include "platform/testing/TemporaryFolder.h"
 #include "testing/FontBuilder.h"
 
 #include <algorithm>
@@ -142,15 +143,15 @@ constexpr const char* kNtFonts = "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\Current
 class Installer : public ::testing::Test
 {
 protected:
+    platform::testing::TemporaryFolder temporary{"lumeno-install"};
+
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "lumeno-install-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        system.folder = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        system.folder = temporary.path();
         system.keys[kShellFolders]["Fonts"] = "/home/reader/.local/share/fonts";
         system.keys[kNtFonts];
     }
-    void TearDown() override { fs::remove_all(system.folder); }
 
     void addFont(const std::string& fileName, const std::string& family, const std::string& fullName,
                  std::optional<std::uint32_t> range1 = std::nullopt)

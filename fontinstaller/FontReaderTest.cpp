@@ -1,5 +1,6 @@
 #include "FontReader.h"
 
+#include "platform/testing/TemporaryFolder.h"
 #include "testing/FontBuilder.h"
 
 #include <filesystem>
@@ -19,13 +20,13 @@ using namespace testing;
 class FontReader : public ::testing::Test
 {
 protected:
+    platform::testing::TemporaryFolder temporary{"lumeno-fonts"};
+
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "lumeno-fonts-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     std::string write(const Bytes& bytes, const std::string& name = "font.ttf") const
     {

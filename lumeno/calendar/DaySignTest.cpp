@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/sqlcipher/SignDatabaseFile.h"
 #include "platform/sqlcipher/SqlCipherConnection.h"
+#include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
 #include <string>
@@ -103,13 +104,13 @@ TEST(Getlumeno, QueriesTodayAndReusesItsResultSet)
 class GetlumenoOnADatabase : public testing::Test
 {
 protected:
+    platform::testing::TemporaryFolder temporary{"lumeno-sign"};
+
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumeno-sign-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     void useTable(const char* sql)
     {

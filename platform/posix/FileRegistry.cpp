@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -129,12 +130,12 @@ bool FileRegistry::save(RegistryRoot root, const Hive& hive) const
     return PosixFileStore().replaceWhole(hivePath(root), text);
 }
 
-void FileRegistry::seed()
+void FileRegistry::createOnFirstUse()
 {
-    if (seeded_) {
+    if (created_) {
         return;
     }
-    seeded_ = true;
+    created_ = true;
     std::error_code ignored;
     std::filesystem::create_directories(folder_, ignored);
     if (!std::filesystem::exists(hivePath(RegistryRoot::CurrentUser))) {
@@ -154,7 +155,7 @@ void FileRegistry::seed()
 
 std::optional<RegistryKey> FileRegistry::openKey(RegistryRoot root, const std::string& subKey)
 {
-    seed();
+    createOnFirstUse();
     const Hive hive = load(root);
     if (hive.count(lowerCase(subKey)) == 0 || !writable(hivePath(root)) || !writable(folder_)) {
         return std::nullopt;
@@ -198,7 +199,7 @@ std::optional<std::string> FileRegistry::queryValue(RegistryKey key, const std::
     return std::nullopt;
 }
 
-bool FileRegistry::setValue(RegistryKey key, const std::string& name, const std::string& data)
+bool FileRegistry::change(RegistryKey key, const std::function<bool(Key&)>& edit)
 {
     if (key < 1 || key > open_.size()) {
         return false;
@@ -206,33 +207,30 @@ bool FileRegistry::setValue(RegistryKey key, const std::string& name, const std:
     const RegistryRoot root = open_[key - 1].root;
     Hive hive = load(root);
     Key* found = find(key, hive);
-    if (found == nullptr) {
-        return false;
-    }
-    const auto value = std::find_if(found->values.begin(), found->values.end(),
-                                    [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); });
-    if (value != found->values.end()) {
-        value->second = data;
-    } else {
-        found->values.emplace_back(name, data);
-    }
-    return save(root, hive);
+    return found != nullptr && edit(*found) && save(root, hive);
+}
+
+bool FileRegistry::setValue(RegistryKey key, const std::string& name, const std::string& data)
+{
+    return change(key, [&](Key& found) {
+        const auto value = std::find_if(found.values.begin(), found.values.end(), [&](const auto& entry) {
+            return equalsIgnoringCase(entry.first, name);
+        });
+        if (value != found.values.end()) {
+            value->second = data;
+        } else {
+            found.values.emplace_back(name, data);
+        }
+        return true;
+    });
 }
 
 bool FileRegistry::deleteValue(RegistryKey key, const std::string& name)
 {
-    if (key < 1 || key > open_.size()) {
-        return false;
-    }
-    const RegistryRoot root = open_[key - 1].root;
-    Hive hive = load(root);
-    Key* found = find(key, hive);
-    if (found == nullptr) {
-        return false;
-    }
-    const auto before = found->values.size();
-    std::erase_if(found->values, [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); });
-    return found->values.size() != before && save(root, hive);
+    return change(key, [&](Key& found) {
+        return std::erase_if(found.values,
+                             [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); }) != 0;
+    });
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace platform {
 
 // A small persistent registry: one text file per hive, in the REGEDIT4 export format, in `folder`.
-// On first use it is seeded with the user's fonts folder (value "Fonts" of the shell folders) and an
+// On first use it is made with the user's fonts folder (value "Fonts" of the shell folders) and an
 // empty list of installed fonts. Hive files are replaced whole; a hive that cannot be written cannot be
 // opened with full access.
 class FileRegistry final : public Registry
@@ -44,12 +45,14 @@ private:
 
     Hive load(RegistryRoot root) const;
     bool save(RegistryRoot root, const Hive& hive) const;
-    void seed();
+    void createOnFirstUse();
     Key* find(RegistryKey key, Hive& hive);
+    // Loads the key's hive, edits the key and saves the hive when the edit reports a change.
+    bool change(RegistryKey key, const std::function<bool(Key&)>& edit);
 
     std::string folder_;
     std::string userFontsFolder_;
-    bool seeded_ = false;
+    bool created_ = false;
     std::vector<OpenKey> open_;
 };
 

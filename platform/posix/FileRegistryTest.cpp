@@ -1,5 +1,7 @@
 #include "FileRegistry.h"
 
+#include "platform/testing/TemporaryFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,16 +18,12 @@ namespace fs = std::filesystem;
 class FileRegistryTest : public ::testing::Test
 {
 protected:
+    platform::testing::TemporaryFolder temporary{"lumeno-registry"};
+
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "lumeno-registry-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override
-    {
-        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(root);
+        ASSERT_FALSE(temporary.path().empty());
+        root = temporary.path();
     }
 
     std::string contentOf(const std::string& path) const
@@ -40,7 +38,7 @@ protected:
 constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kNtFonts = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 
-TEST_F(FileRegistryTest, IsSeededWithTheUsersFontsFolderAndAnEmptyFontList)
+TEST_F(FileRegistryTest, StartsWithTheUsersFontsFolderAndAnEmptyFontList)
 {
     FileRegistry registry(root + "/config", root + "/data/fonts");
     const auto shell =

@@ -1,5 +1,7 @@
 #include "PosixFileStore.h"
 
+#include "platform/testing/TemporaryFolder.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -19,20 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PosixFileStoreTest : public testing::Test
+class PosixFileStoreTest : public ::testing::Test
 {
 protected:
+    platform::testing::TemporaryFolder temporary{"lumeno-files"};
+
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "lumeno-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
         path = folder + "/lumeno.ini";
-    }
-    void TearDown() override
-    {
-        fs::permissions(folder, fs::perms::owner_all);
-        fs::remove_all(folder);
     }
 
     void writeDirectly(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }

@@ -1,5 +1,7 @@
 #include "PosixInstallerFiles.h"
 
+#include "platform/testing/TemporaryFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,18 +18,12 @@ namespace fs = std::filesystem;
 class InstallerFilesTest : public ::testing::Test
 {
 protected:
+    platform::testing::TemporaryFolder temporary{"lumeno-files"};
+
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "lumeno-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override
-    {
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-        }
-        fs::remove_all(root);
+        ASSERT_FALSE(temporary.path().empty());
+        root = temporary.path();
     }
 
     void write(const std::string& name, const std::string& text) const

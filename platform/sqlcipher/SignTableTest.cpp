@@ -1,6 +1,7 @@
 #include "SignTable.h"
 
 #include "platform/Failure.h"
+#include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
 #include <iterator>
@@ -14,17 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SignTableTest : public testing::Test
+class SignTableTest : public ::testing::Test
 {
 protected:
+    platform::testing::TemporaryFolder temporary{"lumeno-table"};
+
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "lumeno-table-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
         path = folder + "/Velmora.mdb";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     std::size_t entriesInFolder() const
     {

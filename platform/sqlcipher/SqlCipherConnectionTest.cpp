@@ -2,6 +2,7 @@
 
 #include "platform/ConnectionString.h"
 #include "platform/Failure.h"
+#include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -44,17 +45,17 @@ constexpr const char* kSignTable = R"(CREATE TABLE FLASHSIGN (Month INTEGER, Day
     INSERT INTO FLASHSIGN VALUES (13, 6, 'second of two', 'b');
     INSERT INTO FLASHSIGN VALUES (2, 2, NULL, 'x');)";
 
-class SqlCipherTest : public testing::Test
+class SqlCipherTest : public ::testing::Test
 {
 protected:
+    platform::testing::TemporaryFolder temporary{"lumeno-db"};
+
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "lumeno-db-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
         path = folder + "/Velmora.mdb";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     Failure openFailure(const std::string& text)
     {

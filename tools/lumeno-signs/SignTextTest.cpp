@@ -1,5 +1,7 @@
 #include "SignText.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace signs {
@@ -40,6 +42,11 @@ struct BadText
     TextFormat format;
     const char* error;
 };
+
+std::ostream& operator<<(std::ostream& out, const BadText& bad)
+{
+    return out << bad.error;
+}
 
 class MalformedSignText : public testing::TestWithParam<BadText>
 {};

@@ -1,6 +1,7 @@
 #include "SignsCommand.h"
 
 #include "lumeno/calendar/CopticCalendar.h"
+#include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,14 +21,14 @@ namespace fs = std::filesystem;
 class SignsCommandTest : public testing::Test
 {
 protected:
+    platform::testing::TemporaryFolder temporary{"lumeno-signs"};
+
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "lumeno-signs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
         fs::create_directory(folder + "/Database");
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     int run(std::vector<std::string> arguments)
     {
