@@ -111,7 +111,7 @@ public:
     {
         if (file_ != nullptr) {
             // Every read is of a whole structure at its own place; a read-ahead buffer only costs.
-            std::setvbuf(file_, nullptr, _IONBF, 0);
+            (void)std::setvbuf(file_, nullptr, _IONBF, 0);
         }
         if (file_ != nullptr && std::fseek(file_, 0, SEEK_END) == 0) {
             const long end = std::ftell(file_);
@@ -121,7 +121,7 @@ public:
     ~FileFontSource() override
     {
         if (file_ != nullptr) {
-            std::fclose(file_);
+            (void)std::fclose(file_); // read only: nothing to lose
         }
     }
     FileFontSource(const FileFontSource&) = delete;

@@ -15,7 +15,7 @@ std::string hex(const std::string& bytes)
     std::string out;
     char digits[3];
     for (const unsigned char c : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", c);
+        (void)std::snprintf(digits, sizeof digits, "%02x", c);
         out += digits;
     }
     return out;

@@ -28,7 +28,7 @@ const std::vector<std::string> Options::kCombo1Items = {"1", "2", "3", "5", "10"
 const std::vector<std::string> Options::kCombo2Items = {"30",  "50",  "70",  "100", "120",
                                                         "150", "170", "200", "220", "250"};
 
-Options::Options(OptionsEnvironment environment) : env_(std::move(environment)) {}
+Options::Options(OptionsEnvironment environment) : env_(environment) {}
 
 void Options::ShowOrBringToFront()
 {

@@ -46,8 +46,8 @@ public:
     // iconv_open reports failure as (iconv_t)-1.
     bool valid() const
     {
-        return handle_ != reinterpret_cast<iconv_t>(-1);
-    } // NOLINT(performance-no-int-to-ptr)
+        return handle_ != reinterpret_cast<iconv_t>(-1); // NOLINT(performance-no-int-to-ptr)
+    }
     iconv_t get() const { return handle_; }
 
 private:

@@ -195,7 +195,7 @@ MessageAnswer TerminalMessageBoxes::show(const std::string& text, const std::str
     for (std::size_t at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n", at)) {
         body.erase(at, 1);
     }
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
+    (void)std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
     return MessageAnswer::Ok;
 }
 

@@ -14,7 +14,7 @@ std::string PosixProgramServices::programFolder() const
 
 void PosixProgramServices::endNow()
 {
-    std::fflush(nullptr);
+    (void)std::fflush(nullptr);
     std::_Exit(0);
 }
 

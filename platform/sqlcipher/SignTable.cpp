@@ -70,7 +70,7 @@ public:
     ~TemporaryFile()
     {
         if (!path_.empty()) {
-            std::remove(path_.c_str());
+            (void)std::remove(path_.c_str());
         }
     }
     TemporaryFile(const TemporaryFile&) = delete;

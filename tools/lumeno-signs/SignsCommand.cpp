@@ -63,7 +63,7 @@ std::optional<platform::CivilDate> parseIsoDate(const std::string& text)
 std::string isoDate(const platform::CivilDate& date)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    (void)std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
     return text;
 }
 
