@@ -84,7 +84,8 @@ int main(int argc, char* argv[])
     std::string password = platform::readSecretFile(programFolder + "/lumeno.password").value_or("");
 
     lumeno::ModMain startup({ini, settings, DatabaseConnection, std::move(password),
-                             [&form1] { form1.Show(); }, messages, fileDialog, program});
+                             [&form1] { form1.Show(); }, messages, fileDialog, program,
+                             [&application] { application.get(); }});
     startup.Main();
     return application.exec();
 }

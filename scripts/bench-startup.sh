@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Times lumeno from process start to its sign window appearing, and its peak memory, beside a minimal
 # Qt program that shows one frameless label. Runs on a private X server; prints both and the ratios.
-# Usage: scripts/bench-startup.sh [RUNS]   (default 25)
+# Usage: scripts/bench-startup.sh [RUNS]   (default 41; the two programs take turns)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-25}
+runs=${1:-41}
 
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
@@ -28,8 +28,10 @@ cp -r build/release/program "$workdir/program"
 rm -f "$workdir/program/lumeno.ini"
 
 timer=build/release/bench/startup/map_timer
-read -r lumeno_ms lumeno_min lumeno_max lumeno_mib < <("$timer" "$runs" "$workdir/program/lumeno")
-read -r minimal_ms minimal_min minimal_max minimal_mib < <("$timer" "$runs" build/release/bench/startup/minimal_label)
+{
+    read -r lumeno_ms lumeno_min lumeno_max lumeno_mib
+    read -r minimal_ms minimal_min minimal_max minimal_mib
+} < <("$timer" "$runs" "$workdir/program/lumeno" build/release/bench/startup/minimal_label)
 
 printf '%-14s %12s %10s %10s %14s\n' program "median ms" "min ms" "max ms" "peak RSS MiB"
 printf '%-14s %12s %10s %10s %14s\n' lumeno "$lumeno_ms" "$lumeno_min" "$lumeno_max" "$lumeno_mib"

@@ -1,6 +1,8 @@
 // Times programs from their start to their first window appearing on an X server without a window
-// manager, and reads their peak memory. Usage: map_timer RUNS PROGRAM [ARGUMENT...]
-// Prints one line: median, fastest and slowest time in milliseconds, median peak resident set in MiB.
+// manager, and reads their peak memory. Usage: map_timer RUNS PROGRAM... (each program a path, no
+// arguments). The programs take turns, so a slower or busier moment of the machine hits them alike.
+// Prints one line per program: median, fastest and slowest time in milliseconds, median peak resident
+// set in MiB.
 
 #include <algorithm>
 #include <chrono>
@@ -76,7 +78,7 @@ double median(std::vector<double> values)
 int main(int argc, char* argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: map_timer RUNS PROGRAM [ARGUMENT...]\n");
+        std::fprintf(stderr, "usage: map_timer RUNS PROGRAM...\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -90,16 +92,25 @@ int main(int argc, char* argv[])
     xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
-    std::vector<double> times;
-    std::vector<double> memory;
-    measure(connection, argv + 2); // warm the file cache
-    for (int i = 0; i < runs; ++i) {
-        const Run run = measure(connection, argv + 2);
-        times.push_back(run.milliseconds);
-        memory.push_back(run.peakMiB);
+    const int programs = argc - 2;
+    std::vector<std::vector<double>> times(programs);
+    std::vector<std::vector<double>> memory(programs);
+    for (int p = 0; p < programs; ++p) {
+        char* single[] = {argv[2 + p], nullptr};
+        measure(connection, single); // warm the file cache
     }
-    std::printf("%.1f %.1f %.1f %.1f\n", median(times), *std::min_element(times.begin(), times.end()),
-                *std::max_element(times.begin(), times.end()), median(memory));
+    for (int i = 0; i < runs; ++i) {
+        for (int p = 0; p < programs; ++p) {
+            char* single[] = {argv[2 + p], nullptr};
+            const Run run = measure(connection, single);
+            times[p].push_back(run.milliseconds);
+            memory[p].push_back(run.peakMiB);
+        }
+    }
+    for (int p = 0; p < programs; ++p) {
+        std::printf("%.1f %.1f %.1f %.1f\n", median(times[p]), *std::min_element(times[p].begin(), times[p].end()),
+                    *std::max_element(times[p].begin(), times[p].end()), median(memory[p]));
+    }
     xcb_disconnect(connection);
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "lumeno/signwindow/MdlGlogal.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace lumeno {
 namespace {

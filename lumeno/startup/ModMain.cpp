@@ -2,6 +2,7 @@
 
 #include "platform/ConnectionString.h"
 
+#include <future>
 #include <utility>
 
 namespace lumeno {
@@ -38,7 +39,13 @@ void ModMain::Main()
 {
     try {
         env_.ini.ReadSettings();
-        connect(env_.settings.DatabasePath);
+        // Nothing else touches the connection until the open is done.
+        std::future<void> opening =
+            std::async(std::launch::async, [this] { connect(env_.settings.DatabasePath); });
+        if (env_.startWindowSystem) {
+            env_.startWindowSystem();
+        }
+        opening.get(); // a failure of the open arrives here
     } catch (const platform::Failure& failure) {
         handleFailure(failure);
     }

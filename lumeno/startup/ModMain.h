@@ -27,6 +27,8 @@ struct StartupEnvironment
     platform::MessageBoxService& messages;
     platform::FileOpenDialog& CommonDialog1;
     platform::ProgramServices& program;
+    // Starts the window system; run while the database opens, whose key derivation takes a while.
+    std::function<void()> startWindowSystem = {};
 };
 
 // The start-up of lumeno: settings, database, sign window, help file. A database that cannot be
