@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include "lumeno/settings/testing/SettingsInMemory.h"
 #include "lumeno/signwindow/testing/RecordingSignWindowView.h"
 #include "platform/testing/Fakes.h"
 
@@ -72,21 +73,6 @@ public:
     std::uint32_t lastFlags = 0;
 };
 
-// Logs every write of lumeno.ini into the shared log, so the save's order shows in one list.
-class LoggingFileStore : public FakeFileStore
-{
-public:
-    explicit LoggingFileStore(std::vector<std::string>& log) : log_(log) {}
-    bool replaceWhole(const std::string& path, std::string_view bytes) override
-    {
-        log_.push_back("write " + path);
-        return FakeFileStore::replaceWhole(path, bytes);
-    }
-
-private:
-    std::vector<std::string>& log_;
-};
-
 class NtProbe : public platform::VersionProbe
 {
 public:
@@ -102,10 +88,14 @@ public:
 
 constexpr const char* kIni = "/opt/lumeno/lumeno.ini";
 
-class OptionsDialog : public ::testing::Test
+class OptionsDialog : public ::testing::Test, protected lumeno::testing::SettingsInMemory
 {
 protected:
-    OptionsDialog() { ini.ReadSettings(); }
+    OptionsDialog()
+    {
+        files.writeLog = &log; // the save's writes show in the same list as its other steps
+        ini.ReadSettings();
+    }
 
     std::vector<std::string> lines() const
     {
@@ -119,13 +109,6 @@ protected:
     }
 
     std::vector<std::string> log;
-    LoggingFileStore files{log};
-    FixedClock clock;
-    FakeRegionalSettings regional;
-    IdentityCodec codec;
-    Settings settings;
-    FrmFonts fonts;
-    ModIni ini{settings, fonts, {"/opt/lumeno", files, codec, regional, clock}};
     FakeConnection connection;
     DaySign daySign{connection, clock};
     RecordingSignWindowView signView{log};

@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "lumeno/settings/testing/SettingsInMemory.h"
 #include "lumeno/signwindow/testing/RecordingSignWindowView.h"
 #include "platform/Failure.h"
 #include "platform/testing/Fakes.h"
@@ -59,7 +60,7 @@ public:
 
 constexpr const char* kIni = "/opt/lumeno/lumeno.ini";
 
-class SignWindow : public ::testing::Test
+class SignWindow : public ::testing::Test, protected lumeno::testing::SettingsInMemory
 {
 protected:
     SignWindow() { ini.ReadSettings(); }
@@ -79,13 +80,6 @@ protected:
         return -1;
     }
 
-    FakeFileStore files;
-    FixedClock clock;
-    FakeRegionalSettings regional;
-    IdentityCodec codec;
-    Settings settings;
-    FrmFonts fonts;
-    ModIni ini{settings, fonts, {"/opt/lumeno", files, codec, regional, clock}};
     OneRowConnection connection;
     DaySign daySign{connection, clock};
     std::vector<std::string> log;

@@ -1,5 +1,6 @@
 #include "ModMain.h"
 
+#include "lumeno/settings/testing/SettingsInMemory.h"
 #include "platform/testing/Fakes.h"
 
 #include <deque>
@@ -28,7 +29,7 @@ const Failure kMissingFile(status::kGeneralFailure, "The database file \"x\" can
 const Failure kWrongPassword(status::kAuthenticationFailed, "The password does not match.");
 const Failure kNoRowForToday(status::kNoCurrentRecord, "No row of the database matches the query.");
 
-class Startup : public testing::Test
+class Startup : public ::testing::Test, protected lumeno::testing::SettingsInMemory
 {
 protected:
     // A settings file that holds the defaults but for the language and the database path.
@@ -60,13 +61,6 @@ protected:
         ++windowsShown;
     }
 
-    FakeFileStore files;
-    FixedClock clock;
-    FakeRegionalSettings regional;
-    IdentityCodec codec;
-    Settings settings;
-    FrmFonts fonts;
-    ModIni ini{settings, fonts, {"/opt/lumeno", files, codec, regional, clock}};
     FakeConnection connection;
     FakeMessageBoxes messages;
     FakeFileOpenDialog dialog;
@@ -112,7 +106,7 @@ std::ostream& operator<<(std::ostream& out, const LanguageCase& c)
     return out << "Language " << c.language;
 }
 
-class DatabaseQuestion : public Startup, public testing::WithParamInterface<LanguageCase>
+class DatabaseQuestion : public Startup, public ::testing::WithParamInterface<LanguageCase>
 {};
 
 TEST_P(DatabaseQuestion, AsksInTheSettingsLanguageThenOpensAndStoresTheChosenFile)
@@ -146,10 +140,11 @@ TEST_P(DatabaseQuestion, AsksInTheSettingsLanguageThenOpensAndStoresTheChosenFil
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, DatabaseQuestion,
-    testing::Values(LanguageCase{0, kEnglishQuestion, "Database location error!", "Search for Database file"},
-                    LanguageCase{1, kArabicQuestion, "خطأ...", "البحث عن قاعدة البيانات"},
-                    LanguageCase{2, kArabicQuestion, "خطأ...", "البحث عن قاعدة البيانات"},
-                    LanguageCase{-1, kArabicQuestion, "خطأ...", "البحث عن قاعدة البيانات"}));
+    ::testing::Values(LanguageCase{0, kEnglishQuestion, "Database location error!",
+                                   "Search for Database file"},
+                      LanguageCase{1, kArabicQuestion, "خطأ...", "البحث عن قاعدة البيانات"},
+                      LanguageCase{2, kArabicQuestion, "خطأ...", "البحث عن قاعدة البيانات"},
+                      LanguageCase{-1, kArabicQuestion, "خطأ...", "البحث عن قاعدة البيانات"}));
 
 TEST_F(Startup, AWrongPasswordIsTreatedAsAMissingFile)
 {

@@ -39,6 +39,9 @@ public:
     bool replaceWhole(const std::string& path, std::string_view bytes) override
     {
         ++writeAttempts;
+        if (writeLog != nullptr) {
+            writeLog->push_back("write " + path);
+        }
         if (readOnly.count(path) != 0) {
             return false;
         }
@@ -50,6 +53,7 @@ public:
     std::set<std::string> readOnly;
     std::set<std::string> unreadable;
     int writeAttempts = 0;
+    std::vector<std::string>* writeLog = nullptr; // when set, every write is noted there too
 };
 
 class FixedClock : public Clock
