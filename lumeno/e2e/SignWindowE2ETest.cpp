@@ -207,7 +207,7 @@ TEST_F(LumenoOnADesktop, ShowsTheSignWhereItWasAndStoresWhereItIsDragged)
     settings.WindowTop = std::int16_t{750};
     settings.VisibilityLevel = std::int16_t{200};
     settings.AlwaysOnTop = std::int16_t{1};
-    settings.CloseAfterMinutes = 0.1; // six seconds
+    settings.CloseAfterMinutes = 0.2; // twelve seconds: time enough to look, drag and click
     start();
 
     const Geometry placed = geometryOf(window);
@@ -248,7 +248,7 @@ TEST_F(LumenoOnADesktop, SavingTheOptionsPutsTheSignOnTopWithoutMovingIt)
     settings.WindowLeft = 3000;
     settings.WindowTop = std::int16_t{1500};
     settings.VisibilityLevel = std::int16_t{255};
-    settings.CloseAfterMinutes = 0.1;
+    settings.CloseAfterMinutes = 0.2;
     start();
 
     EXPECT_EQ(property("_NET_WM_STATE").find("_NET_WM_STATE_ABOVE"), std::string::npos);
