@@ -1,10 +1,8 @@
 #include "DaySign.h"
 
 #include "platform/Failure.h"
+#include "platform/VariantText.h"
 
-#include <array>
-#include <charconv>
-#include <variant>
 
 namespace lumeno {
 namespace {
@@ -13,24 +11,6 @@ namespace {
 std::string signedNumber(int value)
 {
     return value < 0 ? std::to_string(value) : " " + std::to_string(value);
-}
-
-// The text of a value that is not Null.
-std::string textOf(const platform::FieldValue& value)
-{
-    struct Visitor
-    {
-        std::string operator()(std::monostate) const { return {}; }
-        std::string operator()(std::int64_t number) const { return std::to_string(number); }
-        std::string operator()(double number) const
-        {
-            std::array<char, 32> buffer{};
-            const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
-            return std::string(buffer.data(), result.ptr);
-        }
-        std::string operator()(const std::string& text) const { return text; }
-    };
-    return std::visit(Visitor{}, value);
 }
 
 } // namespace
@@ -62,7 +42,7 @@ std::string DaySign::Getlumeno()
                                 "Invalid use of Null: the sign of Coptic day " + std::to_string(today.day) +
                                     " of month " + std::to_string(today.month) + " is incomplete.");
     }
-    return textOf(first) + "   " + textOf(second);
+    return platform::variantText(first) + "   " + platform::variantText(second);
 }
 
 } // namespace lumeno

@@ -1,9 +1,8 @@
 #include "VariantValues.h"
 
 #include "SettingsFields.h"
+#include "platform/VariantText.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -54,20 +53,7 @@ std::optional<std::uint8_t> byteOf(double value)
 
 std::string textOf(const Variant& value)
 {
-    struct Visitor
-    {
-        std::string operator()(std::monostate) const { return {}; }
-        std::string operator()(std::int16_t number) const { return std::to_string(number); }
-        std::string operator()(std::int32_t number) const { return std::to_string(number); }
-        std::string operator()(double number) const
-        {
-            std::array<char, 32> buffer{};
-            const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
-            return std::string(buffer.data(), result.ptr);
-        }
-        std::string operator()(const std::string& text) const { return text; }
-    };
-    return std::visit(Visitor{}, value);
+    return platform::variantText(value);
 }
 
 } // namespace lumeno
