@@ -3,7 +3,6 @@
 #include "platform/Failure.h"
 #include "platform/VariantText.h"
 
-
 namespace lumeno {
 namespace {
 
