@@ -1,0 +1,1 @@
+#include "JetDatabase.h"

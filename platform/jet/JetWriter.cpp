@@ -1,0 +1,1 @@
+#include "JetWriter.h"
