@@ -36,6 +36,9 @@ inline constexpr std::uint32_t kObjectOpen = 0x800A0E79;      // not allowed whi
 inline constexpr std::uint32_t kProviderNotFound = 0x800A0E7A;
 inline constexpr std::uint32_t kBadConnectionString = 0x80040E73;
 inline constexpr std::uint32_t kInvalidUseOfNull = 94; // a Null where a text is needed
+
+inline constexpr std::uint32_t kDataTypeMismatch = 0x80040E07; // a value of the wrong kind in a condition
+inline constexpr std::uint32_t kUnsupportedConversion = 0x80040E1D; // a column of a type that is not read
 } // namespace status
 
 } // namespace platform
