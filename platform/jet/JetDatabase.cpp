@@ -1,1 +1,757 @@
 #include "JetDatabase.h"
+
+#include "JetHeader.h"
+#include "JetPages.h"
+#include "JetTableDefinition.h"
+#include "JetText.h"
+#include "platform/Failure.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unordered_set>
+
+namespace platform::jet {
+
+using detail::ByteView;
+using detail::Damage;
+using detail::damaged;
+using detail::PageFile;
+using detail::RowPointer;
+
+namespace {
+
+constexpr std::uint32_t kCatalogPage = 2; // MSysObjects' table definition
+constexpr std::int64_t kCatalogTableType = 1;
+constexpr std::uint32_t kSystemObjectFlags = 0x80000000 | 0x00000002;
+constexpr std::uint32_t kCatalogIdPageMask = 0x00FFFFFF;
+
+// Long values (Memo): a 12-byte header in the row, then the value inline or on long-value pages.
+constexpr std::size_t kLongValueHeaderSize = 12;
+constexpr std::size_t kLongValueLength = 0; // uint32: length in the low 30 bits, kind in the upper 2
+constexpr std::size_t kLongValuePointer = 4;
+constexpr std::uint32_t kLongValueLengthMask = 0x3FFFFFFF;
+constexpr std::uint32_t kLongValueKindMask = 0xC0000000;
+constexpr std::uint32_t kLongValueInline = 0x80000000;
+constexpr std::uint32_t kLongValueSinglePage = 0x40000000; // one long-value row holds it all
+constexpr std::uint32_t kLongValueChained = 0x00000000;    // rows each pointing to the next
+constexpr std::size_t kLongValueNextPointer = 0;           // in each chained row, before its data
+constexpr std::array<std::uint8_t, 4> kLongValuePageOwner = {'L', 'V', 'A', 'L'};
+
+// Jet 4 texts starting with these bytes hold UTF-16 with the zero high bytes left out.
+constexpr std::uint8_t kCompressedTextMark0 = 0xFF;
+constexpr std::uint8_t kCompressedTextMark1 = 0xFE;
+
+[[noreturn]] void throwDamaged(const std::string& fileName, const char* reason)
+{
+    throw Failure(status::kGeneralFailure,
+                  "The database file \"" + fileName + "\" is damaged: " + reason + ".");
+}
+
+// Runs `read`, turning what the bounds checks find into the damaged-file Failure.
+template <typename Read>
+auto guarded(const std::string& fileName, Read&& read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const Damage& damage) {
+        throwDamaged(fileName, damage.reason);
+    }
+}
+
+// Jet matches names without regard to case; this folds the scripts names are written in.
+std::u16string foldCase(std::string_view utf8)
+{
+    std::u16string folded = utf8ToUtf16(utf8);
+    for (char16_t& c : folded) {
+        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB) ||
+            (c >= 0x410 && c <= 0x42F)) {
+            c = static_cast<char16_t>(c + 0x20);
+        } else if (c >= 0x400 && c <= 0x40F) {
+            c = static_cast<char16_t>(c + 0x50);
+        }
+    }
+    return folded;
+}
+
+std::string jet4Text(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 2 || bytes[0] != kCompressedTextMark0 || bytes[1] != kCompressedTextMark1) {
+        return utf16leToUtf8(bytes);
+    }
+    std::u16string units;
+    units.reserve(bytes.size());
+    bool compressed = true;
+    for (std::size_t i = 2; i < bytes.size();) {
+        if (bytes[i] == 0) { // switches between one and two bytes a character
+            compressed = !compressed;
+            ++i;
+        } else if (compressed) {
+            units.push_back(bytes[i]);
+            ++i;
+        } else if (i + 1 < bytes.size()) {
+            units.push_back(static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8));
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    return utf16ToUtf8(units);
+}
+
+std::size_t fixedValueSize(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Byte:
+        return 1;
+    case ColumnType::Integer:
+        return 2;
+    case ColumnType::LongInteger:
+    case ColumnType::Single:
+        return 4;
+    case ColumnType::Currency:
+    case ColumnType::Double:
+    case ColumnType::DateTime:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+struct CatalogEntry
+{
+    std::string name;
+    std::u16string foldedName;
+    std::uint32_t definitionPage = 0;
+    bool userTable = false;
+};
+
+} // namespace
+
+class DatabaseState
+{
+public:
+    DatabaseState(std::vector<std::uint8_t> bytes, const JetHeader& header, std::string fileName)
+        : fileName(std::move(fileName)), header(header), file(std::move(bytes), header)
+    {}
+
+    std::string text(std::span<const std::uint8_t> bytes) const
+    {
+        return header.version == JetVersion::Jet3 ? codePageToUtf8(bytes, header.codePage) : jet4Text(bytes);
+    }
+
+    // A row on a long-value page.
+    ByteView longValueRow(std::uint32_t pointer) const
+    {
+        const RowPointer at = RowPointer::from(pointer);
+        const ByteView page = file.page(at.page);
+        if (page.u8(detail::kPageType) != detail::kDataPage ||
+            !std::equal(kLongValuePageOwner.begin(), kLongValuePageOwner.end(),
+                        page.bytes().begin() + detail::kDataPageOwner)) {
+            damaged("a long value points to a page that holds none");
+        }
+        return file.row(page, at.row);
+    }
+
+    std::vector<std::uint8_t> longValue(ByteView field) const
+    {
+        if (field.size() < kLongValueHeaderSize) {
+            damaged("a long value's header is cut short");
+        }
+        const std::uint32_t stored = field.u32(kLongValueLength);
+        const std::size_t length = stored & kLongValueLengthMask;
+        if (length > file.fileSize()) {
+            damaged("a long value is longer than the file");
+        }
+        const std::uint32_t pointer = field.u32(kLongValuePointer);
+        switch (stored & kLongValueKindMask) {
+        case kLongValueInline: {
+            const auto bytes = field.sub(kLongValueHeaderSize, length).bytes();
+            return {bytes.begin(), bytes.end()};
+        }
+        case kLongValueSinglePage: {
+            const ByteView row = longValueRow(pointer);
+            const auto bytes = row.sub(0, length).bytes();
+            return {bytes.begin(), bytes.end()};
+        }
+        case kLongValueChained:
+            return chainedLongValue(pointer, length);
+        default:
+            damaged("a long value is of an unknown kind");
+        }
+    }
+
+    std::vector<std::uint8_t> chainedLongValue(std::uint32_t pointer, std::size_t length) const
+    {
+        std::vector<std::uint8_t> value;
+        value.reserve(length);
+        std::unordered_set<std::uint32_t> visited;
+        while (value.size() < length) {
+            if (pointer == 0) {
+                damaged("a long value's chain ends before its stated length");
+            }
+            if (!visited.insert(pointer).second) {
+                damaged("a long value's chain loops");
+            }
+            const ByteView row = longValueRow(pointer);
+            pointer = row.u32(kLongValueNextPointer);
+            const auto piece = row.bytes().subspan(4);
+            const std::size_t taken = std::min(piece.size(), length - value.size());
+            value.insert(value.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(taken));
+        }
+        return value;
+    }
+
+    std::string fileName;
+    JetHeader header;
+    PageFile file;
+    std::vector<CatalogEntry> catalog;
+};
+
+class TableState
+{
+public:
+    std::shared_ptr<const DatabaseState> database;
+    std::string name;
+    detail::TableDefinition definition;
+    std::vector<std::u16string> foldedColumnNames;
+
+    // The table's data pages in file order, as its usage map lists them.
+    std::vector<std::uint32_t> dataPages() const
+    {
+        const PageFile& file = database->file;
+        const ByteView map = file.row(file.page(definition.usedPages.page), definition.usedPages.row);
+        std::vector<std::uint32_t> pages;
+        const auto addBitmap = [&](ByteView bitmap, std::uint64_t firstPage) {
+            for (std::size_t byte = 0; byte < bitmap.size(); ++byte) {
+                const std::uint8_t bits = bitmap.u8(byte);
+                for (unsigned bit = 0; bits != 0 && bit < 8; ++bit) {
+                    if ((bits >> bit & 1) == 0) {
+                        continue;
+                    }
+                    const std::uint64_t page = firstPage + byte * 8 + bit;
+                    if (page >= file.pageCount()) {
+                        damaged("a usage map names a page past the end of the file");
+                    }
+                    pages.push_back(static_cast<std::uint32_t>(page));
+                }
+            }
+        };
+        constexpr std::size_t kMapType = 0;
+        constexpr std::uint8_t kInlineMap = 0;
+        constexpr std::uint8_t kIndirectMap = 1;
+        constexpr std::size_t kInlineMapFirstPage = 1;
+        constexpr std::size_t kInlineMapBitmap = 5;
+        constexpr std::size_t kIndirectMapPages = 1;
+        switch (map.u8(kMapType)) {
+        case kInlineMap:
+            addBitmap(map.sub(kInlineMapBitmap, map.size() - std::min(map.size(), kInlineMapBitmap)),
+                      map.u32(kInlineMapFirstPage));
+            break;
+        case kIndirectMap: {
+            const std::uint64_t pagesPerBitmap = (file.pageSize() - detail::kUsageBitmapData) * 8;
+            for (std::size_t i = 0; kIndirectMapPages + 4 * i + 4 <= map.size(); ++i) {
+                const std::uint32_t bitmapPage = map.u32(kIndirectMapPages + 4 * i);
+                if (bitmapPage == 0) {
+                    continue;
+                }
+                const ByteView page = file.page(bitmapPage);
+                if (page.u8(detail::kPageType) != detail::kUsageBitmapPage) {
+                    damaged("a usage map points to a page that holds none");
+                }
+                addBitmap(page.sub(detail::kUsageBitmapData, page.size() - detail::kUsageBitmapData),
+                          i * pagesPerBitmap);
+            }
+            break;
+        }
+        default:
+            damaged("a usage map is of an unknown form");
+        }
+        return pages;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Rows
+
+class RowCursor::State
+{
+public:
+    explicit State(std::shared_ptr<const TableState> table)
+        : table_(std::move(table)), database_(*table_->database), file_(database_.file),
+          layout_(file_.layout()), jet3_(database_.header.version == JetVersion::Jet3),
+          pages_(table_->dataPages())
+    {}
+
+    const std::string& fileName() const { return database_.fileName; }
+
+    bool next()
+    {
+        hasRow_ = false;
+        for (;;) {
+            if (nextRow_ >= pageRowCount_) {
+                if (!openNextPage()) {
+                    return false;
+                }
+                continue;
+            }
+            const std::uint8_t rowNumber = static_cast<std::uint8_t>(nextRow_++);
+            const std::uint16_t stored = page_.u16(layout_.dataRowOffsets + 2 * std::size_t{rowNumber});
+            if ((stored & detail::kRowDeleted) != 0) {
+                continue;
+            }
+            ByteView row = file_.row(page_, rowNumber);
+            if ((stored & detail::kRowOverflow) != 0) {
+                if (!followOverflow(row)) {
+                    continue;
+                }
+            }
+            setRow(row);
+            return true;
+        }
+    }
+
+    Value value(std::size_t column) const
+    {
+        if (!hasRow_) {
+            throw Failure(status::kNoCurrentRecord, "There is no current row.");
+        }
+        const auto& placements = table_->definition.placements;
+        if (column >= placements.size()) {
+            throw Failure(status::kNoSuchField, "The table has no column " + std::to_string(column) + ".");
+        }
+        const detail::ColumnPlacement& placement = placements[column];
+        const bool present = placement.number < rowColumnCount_ && maskBit(placement.number);
+        switch (placement.type) {
+        case ColumnType::Boolean:
+            return present; // the value is the mask bit
+        case ColumnType::Byte:
+        case ColumnType::Integer:
+        case ColumnType::LongInteger:
+        case ColumnType::Currency:
+        case ColumnType::Single:
+        case ColumnType::Double:
+        case ColumnType::DateTime:
+            return present ? fixedValue(placement) : Value{};
+        case ColumnType::Text:
+        case ColumnType::Memo:
+            return present ? textValue(placement, table_->definition.columns[column].length) : Value{};
+        default:
+            return Unsupported{};
+        }
+    }
+
+private:
+    bool openNextPage()
+    {
+        while (pageIndex_ < pages_.size()) {
+            const std::uint32_t number = pages_[pageIndex_++];
+            const ByteView page = file_.page(number);
+            // A usage map may name pages since given to another table: those rows are not ours.
+            if (page.u8(detail::kPageType) != detail::kDataPage ||
+                page.u32(detail::kDataPageOwner) != table_->definition.page) {
+                continue;
+            }
+            const std::size_t rowCount = page.u16(layout_.dataRowCount);
+            if (layout_.dataRowOffsets + 2 * rowCount > page.size()) {
+                damaged("a data page counts more rows than it holds");
+            }
+            page_ = page;
+            pageRowCount_ = rowCount;
+            nextRow_ = 0;
+            return true;
+        }
+        return false;
+    }
+
+    // An overflow row holds only a pointer to the row's bytes on another page of the same table.
+    // Followed once: a pointer to another pointer is damage, which also stops a row naming itself.
+    bool followOverflow(ByteView& row) const
+    {
+        const RowPointer at = RowPointer::from(row.u32(0));
+        const ByteView page = file_.page(at.page);
+        if (page.u8(detail::kPageType) != detail::kDataPage ||
+            page.u32(detail::kDataPageOwner) != table_->definition.page) {
+            damaged("an overflow row points outside its table");
+        }
+        std::uint16_t flags = 0;
+        row = file_.row(page, at.row, &flags);
+        if ((flags & detail::kRowOverflow) != 0) {
+            damaged("an overflow row points to another overflow row");
+        }
+        return (flags & detail::kRowDeleted) == 0;
+    }
+
+    void setRow(ByteView row)
+    {
+        const std::size_t field = layout_.rowFieldSize;
+        rowColumnCount_ = field == 1 ? row.u8(0) : row.u16(0);
+        const std::size_t maskSize = (rowColumnCount_ + 7) / 8;
+        if (field + maskSize > row.size()) {
+            damaged("a row is shorter than its null mask");
+        }
+        maskStart_ = row.size() - maskSize;
+        varCount_ = 0;
+        if (table_->definition.varColumnCount > 0) {
+            const std::size_t countAt = maskStart_ - field;
+            if (countAt < field) {
+                damaged("a row is shorter than its variable column table");
+            }
+            varCount_ = field == 1 ? row.u8(countAt) : row.u16(countAt);
+        }
+        row_ = row;
+        jet3OffsetsRead_ = false;
+        hasRow_ = true;
+    }
+
+    bool maskBit(std::size_t number) const
+    {
+        return (row_.u8(maskStart_ + number / 8) >> (number % 8) & 1) != 0;
+    }
+
+    // The start of variable column `index`; index varCount_ is the end of the variable data.
+    std::size_t varOffset(std::size_t index) const
+    {
+        if (!jet3_) {
+            const std::size_t entry = 2 + 2 * (index + 1);
+            if (entry > maskStart_) {
+                damaged("a row is shorter than its variable column table");
+            }
+            return row_.u16(maskStart_ - entry);
+        }
+        if (!jet3OffsetsRead_) {
+            readJet3Offsets();
+        }
+        return jet3Offsets_[index];
+    }
+
+    // Jet 3 stores one byte per offset plus a table of where offsets pass each multiple of 256. Its
+    // length follows from the row's length, which the table itself lengthens: of the two candidates,
+    // the one giving ordered offsets ending within the row is right.
+    void readJet3Offsets() const
+    {
+        const std::size_t beforeCount = maskStart_ - 1;
+        const std::size_t longest = (row_.size() - 1) / 256;
+        for (std::size_t jumps = longest + 1; jumps-- > 0;) {
+            if (jumps + varCount_ + 1 + 1 > beforeCount) {
+                continue;
+            }
+            const std::size_t entries = beforeCount - jumps;
+            bool ordered = true;
+            for (std::size_t i = 0; i <= varCount_; ++i) {
+                std::size_t offset = row_.u8(entries - (i + 1));
+                for (std::size_t j = 0; j < jumps; ++j) {
+                    if (row_.u8(beforeCount - (j + 1)) <= i) {
+                        offset += 256;
+                    }
+                }
+                jet3Offsets_[i] = static_cast<std::uint16_t>(offset);
+                if ((i > 0 && offset < jet3Offsets_[i - 1]) || offset > entries - (varCount_ + 1)) {
+                    ordered = false;
+                    break;
+                }
+            }
+            if (ordered) {
+                jet3OffsetsRead_ = true;
+                return;
+            }
+        }
+        damaged("a row's variable column offsets are out of order");
+    }
+
+    ByteView varField(const detail::ColumnPlacement& placement) const
+    {
+        const std::size_t start = varOffset(placement.varIndex);
+        const std::size_t end = varOffset(placement.varIndex + 1u);
+        if (start > end || end > maskStart_) {
+            damaged("a value's length passes its row");
+        }
+        return row_.sub(start, end - start);
+    }
+
+    Value fixedValue(const detail::ColumnPlacement& placement) const
+    {
+        const std::size_t size = fixedValueSize(placement.type);
+        ByteView field;
+        if (placement.fixed) {
+            field = row_.sub(layout_.rowFieldSize + placement.fixedOffset, size);
+        } else if (placement.varIndex < varCount_) {
+            field = varField(placement);
+            if (field.size() < size) {
+                damaged("a value is shorter than its type");
+            }
+        } else {
+            return {};
+        }
+        switch (placement.type) {
+        case ColumnType::Byte:
+            return std::int64_t{field.u8(0)};
+        case ColumnType::Integer:
+            return std::int64_t{static_cast<std::int16_t>(field.u16(0))};
+        case ColumnType::LongInteger:
+            return std::int64_t{static_cast<std::int32_t>(field.u32(0))};
+        case ColumnType::Single:
+            return std::bit_cast<float>(field.u32(0));
+        case ColumnType::Double:
+            return std::bit_cast<double>(field.u64(0));
+        case ColumnType::DateTime:
+            return DateTime{std::bit_cast<double>(field.u64(0))};
+        default: // Currency
+            return Currency{static_cast<std::int64_t>(field.u64(0))};
+        }
+    }
+
+    Value textValue(const detail::ColumnPlacement& placement, std::uint16_t columnLength) const
+    {
+        ByteView field;
+        if (placement.fixed) {
+            field = row_.sub(layout_.rowFieldSize + placement.fixedOffset, columnLength);
+        } else if (placement.varIndex < varCount_) {
+            field = varField(placement);
+        } else {
+            return {};
+        }
+        if (placement.type == ColumnType::Memo) {
+            return database_.text(database_.longValue(field));
+        }
+        return database_.text(field.bytes());
+    }
+
+    std::shared_ptr<const TableState> table_;
+    const DatabaseState& database_;
+    const PageFile& file_;
+    const detail::Layout& layout_;
+    bool jet3_;
+    std::vector<std::uint32_t> pages_;
+    std::size_t pageIndex_ = 0;
+    ByteView page_;
+    std::size_t pageRowCount_ = 0;
+    std::size_t nextRow_ = 0;
+
+    bool hasRow_ = false;
+    ByteView row_;
+    std::size_t rowColumnCount_ = 0;
+    std::size_t maskStart_ = 0;
+    std::size_t varCount_ = 0;
+    mutable bool jet3OffsetsRead_ = false;
+    mutable std::array<std::uint16_t, 257> jet3Offsets_{};
+};
+
+RowCursor::RowCursor(std::shared_ptr<const TableState> table)
+{
+    const std::string& fileName = table->database->fileName;
+    state_ = guarded(fileName, [&] { return std::make_unique<State>(std::move(table)); });
+}
+
+RowCursor::RowCursor(RowCursor&&) noexcept = default;
+RowCursor& RowCursor::operator=(RowCursor&&) noexcept = default;
+RowCursor::~RowCursor() = default;
+
+bool RowCursor::next()
+{
+    return guarded(state_->fileName(), [&] { return state_->next(); });
+}
+
+Value RowCursor::value(std::size_t column) const
+{
+    return guarded(state_->fileName(), [&] { return state_->value(column); });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Tables and the catalog
+
+bool Column::supported() const
+{
+    switch (type) {
+    case ColumnType::Boolean:
+    case ColumnType::Byte:
+    case ColumnType::Integer:
+    case ColumnType::LongInteger:
+    case ColumnType::Currency:
+    case ColumnType::Single:
+    case ColumnType::Double:
+    case ColumnType::DateTime:
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+std::shared_ptr<const TableState> loadTable(std::shared_ptr<const DatabaseState> database, std::string name,
+                                            std::uint32_t definitionPage)
+{
+    auto table = std::make_shared<TableState>();
+    table->definition = detail::readTableDefinition(database->file, database->header, definitionPage);
+    table->database = std::move(database);
+    table->name = std::move(name);
+    for (const Column& column : table->definition.columns) {
+        table->foldedColumnNames.push_back(foldCase(column.name));
+    }
+    return table;
+}
+
+std::vector<CatalogEntry> readCatalog(const std::shared_ptr<const DatabaseState>& database)
+{
+    const Table catalog(loadTable(database, "MSysObjects", kCatalogPage));
+    const auto id = catalog.findColumn("Id");
+    const auto name = catalog.findColumn("Name");
+    const auto type = catalog.findColumn("Type");
+    const auto flags = catalog.findColumn("Flags");
+    if (!id || !name || !type) {
+        damaged("the catalog lacks the columns that name the tables");
+    }
+    std::vector<CatalogEntry> entries;
+    RowCursor rows = catalog.rows();
+    while (rows.next()) {
+        const Value typeValue = rows.value(*type);
+        const auto* typeNumber = std::get_if<std::int64_t>(&typeValue);
+        if (typeNumber == nullptr || *typeNumber != kCatalogTableType) {
+            continue;
+        }
+        Value nameValue = rows.value(*name);
+        const Value idValue = rows.value(*id);
+        const auto* tableName = std::get_if<std::string>(&nameValue);
+        const auto* tableId = std::get_if<std::int64_t>(&idValue);
+        if (tableName == nullptr || tableId == nullptr) {
+            continue;
+        }
+        std::uint32_t flagBits = 0;
+        if (flags) {
+            const Value flagsValue = rows.value(*flags);
+            if (const auto* number = std::get_if<std::int64_t>(&flagsValue)) {
+                flagBits = static_cast<std::uint32_t>(*number);
+            }
+        }
+        CatalogEntry entry;
+        entry.foldedName = foldCase(*tableName);
+        entry.name = std::move(*tableName);
+        entry.definitionPage = static_cast<std::uint32_t>(*tableId) & kCatalogIdPageMask;
+        entry.userTable = (flagBits & kSystemObjectFlags) == 0;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<std::uint8_t> readWholeFile(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw Failure(status::kGeneralFailure,
+                      "The database file \"" + path + "\" cannot be opened: it is a folder.");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw Failure(status::kGeneralFailure,
+                      "The database file \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".");
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size < 0 ||
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        throw Failure(status::kGeneralFailure, "The database file \"" + path + "\" cannot be read.");
+    }
+    return bytes;
+}
+
+} // namespace
+
+Table::Table(std::shared_ptr<const TableState> state) : state_(std::move(state)) {}
+
+const std::string& Table::name() const
+{
+    return state_->name;
+}
+
+const std::vector<Column>& Table::columns() const
+{
+    return state_->definition.columns;
+}
+
+std::optional<std::size_t> Table::findColumn(std::string_view name) const
+{
+    const std::u16string folded = foldCase(name);
+    const auto& names = state_->foldedColumnNames;
+    const auto found = std::find(names.begin(), names.end(), folded);
+    if (found == names.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - names.begin());
+}
+
+std::uint32_t Table::storedRowCount() const
+{
+    return state_->definition.storedRowCount;
+}
+
+RowCursor Table::rows() const
+{
+    return RowCursor(state_);
+}
+
+Database::Database(std::shared_ptr<const DatabaseState> state) : state_(std::move(state)) {}
+
+Database Database::openFile(const std::string& path, std::string_view password)
+{
+    return openBytes(readWholeFile(path), path, password);
+}
+
+Database Database::openBytes(std::vector<std::uint8_t> bytes, const std::string& fileName,
+                             std::string_view password)
+{
+    const auto page0 = std::span<const std::uint8_t>(bytes).first(std::min(bytes.size(), kJet4PageSize));
+    const JetHeader header = readJetHeader(page0, fileName);
+    if (!passwordOpens(header, password)) {
+        throw Failure(status::kAuthenticationFailed, "Not a valid password.");
+    }
+    return guarded(fileName, [&] {
+        auto state = std::make_shared<DatabaseState>(std::move(bytes), header, fileName);
+        state->catalog = readCatalog(state);
+        return Database(std::move(state));
+    });
+}
+
+const JetHeader& Database::header() const
+{
+    return state_->header;
+}
+
+const std::string& Database::fileName() const
+{
+    return state_->fileName;
+}
+
+std::vector<std::string> Database::tableNames() const
+{
+    std::vector<std::string> names;
+    for (const CatalogEntry& entry : state_->catalog) {
+        if (entry.userTable) {
+            names.push_back(entry.name);
+        }
+    }
+    return names;
+}
+
+Table Database::table(std::string_view name) const
+{
+    const std::u16string folded = foldCase(name);
+    for (const CatalogEntry& entry : state_->catalog) {
+        if (entry.foldedName == folded) {
+            return guarded(state_->fileName,
+                           [&] { return Table(loadTable(state_, entry.name, entry.definitionPage)); });
+        }
+    }
+    throw Failure(status::kNoSuchTable, "The database file \"" + state_->fileName + "\" has no table \"" +
+                                            std::string(name) + "\".");
+}
+
+} // namespace platform::jet
