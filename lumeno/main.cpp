@@ -16,7 +16,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtOptionsDialog.h"
 #include "platform/qt/QtSignWindow.h"
-#include "platform/sqlcipher/SqlCipherConnection.h"
+#include "platform/jet/JetConnection.h"
 
 #include <QApplication>
 #include <clocale>
@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
     lumeno::FrmFonts fonts;
     lumeno::ModIni ini(settings, fonts, {programFolder, files, codec, regional, clock});
 
-    platform::sqlcipher::SqlCipherConnection DatabaseConnection;
+    platform::jet::JetConnection DatabaseConnection;
     lumeno::DaySign daySign(DatabaseConnection, clock);
     platform::PosixVersionProbe version;
     platform::qt::QtMessageBoxService messages(application);

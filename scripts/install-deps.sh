@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     googletest libgtest-dev libgmock-dev
-    libicu-dev libsqlcipher-dev
+    libicu-dev mdbtools mdbtools-dev
     qt6-base-dev libbenchmark-dev fonts-dejavu-core libfontconfig-dev
     xvfb openbox x11-utils xdotool libxcb1-dev
     clang-14 libclang-rt-14-dev python3-fonttools

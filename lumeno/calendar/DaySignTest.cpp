@@ -2,11 +2,12 @@
 
 #include "platform/ConnectionString.h"
 #include "platform/Failure.h"
-#include "platform/sqlcipher/SignDatabaseFile.h"
-#include "platform/sqlcipher/SqlCipherConnection.h"
+#include "platform/jet/JetConnection.h"
+#include "platform/jet/JetWriter.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ TEST(Getlumeno, QueriesTodayAndReusesItsResultSet)
                                         "field 4", "field 3"}));
 }
 
-// The lookup against a real encrypted database.
+// The lookup against a real Access file.
 class GetlumenoOnADatabase : public testing::Test
 {
 protected:
@@ -112,14 +113,12 @@ protected:
         folder = temporary.path();
     }
 
-    void useTable(const char* sql)
+    void useTable(const platform::jet::NewTable& table)
     {
         const std::string path = folder + "/Velmora.mdb";
-        {
-            const auto db = platform::sqlcipher::openSignDatabase(path, kPassword,
-                                                                  platform::sqlcipher::OpenMode::ReadWrite);
-            platform::sqlcipher::execute(db.get(), path, sql);
-        }
+        const auto bytes = platform::jet::writeJet4Database(table, {kPassword, 45000.5, {}, {}});
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path +
                                        ";Persist Security Info=False;Jet OLEDB:Database Password=" +
                                        platform::quoteConnectionValue(kPassword));
@@ -138,17 +137,29 @@ protected:
 
     static constexpr const char* kPassword = "Qw3rTy7!uI9oPa1sD2é";
     std::string folder;
-    platform::sqlcipher::SqlCipherConnection connection;
+    platform::jet::JetConnection connection;
     FixedClock clock;
 };
 
+using platform::jet::ColumnType;
+using Row = std::vector<platform::jet::NewValue>;
+const platform::jet::NewColumn kId{"ID", ColumnType::LongInteger};
+const platform::jet::NewColumn kMonth{"Month", ColumnType::LongInteger};
+const platform::jet::NewColumn kDay{"Day", ColumnType::LongInteger};
+const platform::jet::NewColumn kFirstPart{"4", ColumnType::Text, 255};
+const platform::jet::NewColumn kSecondPart{"3", ColumnType::Memo};
+
 TEST_F(GetlumenoOnADatabase, JoinsTheFirstRowOfTheDay)
 {
-    useTable(R"(CREATE TABLE FLASHSIGN (ID INTEGER, Month INTEGER, Day INTEGER, "3" TEXT, "4" TEXT);
-        INSERT INTO FLASHSIGN VALUES (1, 13, 6, 'sixth day text', '٦ النسيء');
-        INSERT INTO FLASHSIGN VALUES (2, 13, 6, 'a second row', 'is never shown');
-        INSERT INTO FLASHSIGN VALUES (3, 4, 30, 'text', NULL);
-        INSERT INTO FLASHSIGN VALUES (4, 4, 29, NULL, 'name');)");
+    const std::monostate null;
+    useTable({"FLASHSIGN",
+              {kId, kMonth, kDay, kSecondPart, kFirstPart},
+              {
+                  Row{std::int64_t{1}, std::int64_t{13}, std::int64_t{6}, "sixth day text", "٦ النسيء"},
+                  Row{std::int64_t{2}, std::int64_t{13}, std::int64_t{6}, "a second row", "is never shown"},
+                  Row{std::int64_t{3}, std::int64_t{4}, std::int64_t{30}, "text", null},
+                  Row{std::int64_t{4}, std::int64_t{4}, std::int64_t{29}, null, "name"},
+              }});
     DaySign sign(connection, clock);
 
     clock.date = {2023, 9, 11};
@@ -164,15 +175,14 @@ TEST_F(GetlumenoOnADatabase, JoinsTheFirstRowOfTheDay)
 
 TEST_F(GetlumenoOnADatabase, MissingPartsOfTheTableFail)
 {
-    useTable(R"(CREATE TABLE FLASHSIGN (Month INTEGER, Day INTEGER, "4" TEXT);
-        INSERT INTO FLASHSIGN VALUES (4, 30, 'name');)");
+    useTable({"FLASHSIGN", {kMonth, kDay, kFirstPart}, {Row{std::int64_t{4}, std::int64_t{30}, "name"}}});
     DaySign sign(connection, clock);
     EXPECT_EQ(failureOf(sign), platform::status::kNoSuchField) << "column 3 is missing";
 }
 
 TEST_F(GetlumenoOnADatabase, ATableWithoutDaysFailsTheQuery)
 {
-    useTable(R"(CREATE TABLE FLASHSIGN (Month INTEGER, "4" TEXT, "3" TEXT);)");
+    useTable({"FLASHSIGN", {kMonth, kFirstPart, kSecondPart}, {}});
     DaySign sign(connection, clock);
     EXPECT_EQ(failureOf(sign), platform::status::kNoSuchQueryColumn);
 }

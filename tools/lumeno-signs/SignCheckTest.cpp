@@ -5,7 +5,7 @@
 namespace signs {
 namespace {
 
-using platform::sqlcipher::SignRow;
+using platform::jet::SignRow;
 
 std::vector<SignRow> completeTable()
 {

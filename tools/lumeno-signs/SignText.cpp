@@ -270,21 +270,38 @@ ParseResult parseSignText(std::string_view text, TextFormat format)
     return result;
 }
 
-std::string formatSignText(const std::vector<SignRow>& rows, TextFormat format)
+std::string formatTableText(const std::vector<std::string>& header,
+                            const std::vector<std::vector<TextCell>>& rows, TextFormat format)
 {
-    const std::string separator = format == TextFormat::Tsv ? "\t" : ",";
-    const auto text = [format](const std::optional<std::string>& value) {
+    const char separator = format == TextFormat::Tsv ? '\t' : ',';
+    const auto text = [format](const TextCell& value) {
         if (!value) {
             return std::string(kNull);
         }
         return format == TextFormat::Tsv ? escapeTsv(*value) : quoteCsv(*value);
     };
-    std::string out = "Month" + separator + "Day" + separator + "4" + separator + "3\n";
-    for (const SignRow& row : rows) {
-        out += std::to_string(row.month) + separator + std::to_string(row.day) + separator +
-               text(row.column4) + separator + text(row.column3) + "\n";
+    std::string out;
+    const auto appendLine = [&](const std::vector<TextCell>& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            out += (i == 0 ? "" : std::string(1, separator)) + text(cells[i]);
+        }
+        out += '\n';
+    };
+    appendLine(std::vector<TextCell>(header.begin(), header.end()));
+    for (const auto& row : rows) {
+        appendLine(row);
     }
     return out;
+}
+
+std::string formatSignText(const std::vector<SignRow>& rows, TextFormat format)
+{
+    std::vector<std::vector<TextCell>> cells;
+    cells.reserve(rows.size());
+    for (const SignRow& row : rows) {
+        cells.push_back({std::to_string(row.month), std::to_string(row.day), row.column4, row.column3});
+    }
+    return formatTableText({kHeader.begin(), kHeader.end()}, cells, format);
 }
 
 } // namespace signs

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "platform/sqlcipher/SignTable.h"
+#include "platform/jet/SignTable.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace signs {
 
-using platform::sqlcipher::SignRow;
+using platform::jet::SignRow;
 
 enum class TextFormat
 {
@@ -29,5 +30,10 @@ struct ParseResult
 ParseResult parseSignText(std::string_view text, TextFormat format);
 
 std::string formatSignText(const std::vector<SignRow>& rows, TextFormat format);
+
+// Any table: a header line of column names, then one line per row; a cell without text is Null.
+using TextCell = std::optional<std::string>;
+std::string formatTableText(const std::vector<std::string>& header,
+                            const std::vector<std::vector<TextCell>>& rows, TextFormat format);
 
 } // namespace signs

@@ -1,17 +1,23 @@
 #include "SignsCommand.h"
 
+#include "NewFile.h"
 #include "SignCheck.h"
 #include "SignText.h"
+#include "ValueText.h"
 #include "lumeno/calendar/DaySign.h"
 #include "lumeno/startup/ModMain.h"
 #include "platform/Failure.h"
+#include "platform/jet/JetConnection.h"
+#include "platform/jet/JetDatabase.h"
+#include "platform/jet/JetHeader.h"
+#include "platform/jet/JetText.h"
+#include "platform/jet/SignTable.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFileStore.h"
 #include "platform/posix/SecretFile.h"
-#include "platform/sqlcipher/SignTable.h"
-#include "platform/sqlcipher/SqlCipherConnection.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -23,7 +29,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: lumeno-signs [--password-file PATH] COMMAND\n"
     "  create [--force] DATABASE SOURCE   make DATABASE from a .tsv or .csv file (header Month, Day, 4, 3)\n"
-    "  export DATABASE [OUTPUT]           write the signs as TSV (or CSV for a .csv OUTPUT); default stdout\n"
+    "  export [--table NAME] DATABASE [OUTPUT]\n"
+    "                                     write the signs (or any table) as TSV, or CSV for a .csv OUTPUT;\n"
+    "                                     default stdout\n"
+    "  tables DATABASE                    list the tables, one per line\n"
     "  check DATABASE                     report days without a sign, duplicates and Nulls\n"
     "  show [--date YYYY-MM-DD] [--db PATH]  print a day's Coptic date and sign as lumeno shows it\n"
     "  new-password                       create the password file if there is none\n";
@@ -60,6 +69,15 @@ std::optional<platform::CivilDate> parseIsoDate(const std::string& text)
     return platform::isValidDate(date) ? std::optional(date) : std::nullopt;
 }
 
+// Now, as Jet counts time: days since 1899-12-30.
+double jetDaysNow()
+{
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    constexpr double kUnixEpochInJetDays = 25569;
+    return kUnixEpochInJetDays + static_cast<double>(seconds.count()) / 86400.0;
+}
+
 std::string isoDate(const platform::CivilDate& date)
 {
     char text[16];
@@ -89,6 +107,9 @@ public:
         }
         if (name == "export") {
             return exportSigns();
+        }
+        if (name == "tables") {
+            return tables();
         }
         if (name == "check") {
             return check();
@@ -147,14 +168,63 @@ private:
         }
     }
 
-    std::string password() const
+    std::optional<std::string> passwordIfAny() const { return platform::readSecretFile(passwordFile_); }
+
+    // The password new databases get: it must be there and fit Jet's 20 characters.
+    std::string passwordForNewDatabase() const
     {
-        std::optional<std::string> secret = platform::readSecretFile(passwordFile_);
+        std::optional<std::string> secret = passwordIfAny();
         if (!secret || secret->empty()) {
             throw CommandError{1, "no database password in \"" + passwordFile_ +
                                       "\" (run lumeno-signs new-password)"};
         }
+        refuseLongPassword(*secret);
         return std::move(*secret);
+    }
+
+    void refuseLongPassword(const std::string& password) const
+    {
+        if (platform::jet::utf8ToUtf16(password).size() > platform::jet::kMaxPasswordCharacters) {
+            throw CommandError{1, "the password in \"" + passwordFile_ + "\" is longer than " +
+                                      std::to_string(platform::jet::kMaxPasswordCharacters) +
+                                      " characters, more than an Access database can hold"};
+        }
+    }
+
+    // Opens any Jet 3 or Jet 4 file; one without a password needs no password file.
+    platform::jet::Database openDatabase(const std::string& path) const
+    {
+        const std::optional<std::string> secret = passwordIfAny();
+        try {
+            return platform::jet::Database::openFile(path, secret.value_or(std::string()));
+        } catch (const platform::Failure& failure) {
+            explainPasswordFailure(failure, path, secret.has_value());
+            throw;
+        }
+    }
+
+    // A refused password says which password file was tried, never the password.
+    void explainPasswordFailure(const platform::Failure& failure, const std::string& path,
+                                bool hadPassword) const
+    {
+        if (failure.status() != platform::status::kAuthenticationFailed) {
+            return;
+        }
+        if (!hadPassword) {
+            throw CommandError{1, "\"" + path +
+                                      "\" has a database password and there is no database password in \"" +
+                                      passwordFile_ + "\" (use --password-file PATH)"};
+        }
+        throw CommandError{1, "the password does not match \"" + path + "\" (password file \"" +
+                                  passwordFile_ + "\")"};
+    }
+
+    void writeOutput(const std::string& path, const std::string& text) const
+    {
+        platform::PosixFileStore files;
+        if (!files.replaceWhole(path, text)) {
+            throw CommandError{1, "cannot write \"" + path + "\""};
+        }
     }
 
     int create()
@@ -174,22 +244,61 @@ private:
         if (!force && std::filesystem::exists(database)) {
             throw CommandError{1, "\"" + database + "\" exists; add --force to replace it"};
         }
-        platform::sqlcipher::writeSignDatabase(database, password(), parsed.rows);
+        const std::vector<std::uint8_t> bytes =
+            platform::jet::makeSignDatabase(parsed.rows, passwordForNewDatabase(), jetDaysNow());
+        const std::string error = publishFile(database, bytes, force);
+        if (!error.empty()) {
+            throw CommandError{1, error + (force ? "" : "; add --force to replace it")};
+        }
         context_.out << "created " << database << " with " << parsed.rows.size() << " signs\n";
         return 0;
     }
 
     int exportSigns()
     {
+        std::string tableName;
+        const bool anyTable = takeOption("--table", tableName);
         expectArguments(1, 2);
-        const auto rows = platform::sqlcipher::readSignDatabase(args_[0], password());
+        const platform::jet::Database database = openDatabase(args_[0]);
+        const TextFormat format = args_.size() == 2 ? formatOfFileName(args_[1]) : TextFormat::Tsv;
+        const std::string text = anyTable ? tableText(database, tableName, format)
+                                          : formatSignText(platform::jet::readSignRows(database), format);
         if (args_.size() == 1) {
-            context_.out << formatSignText(rows, TextFormat::Tsv);
-            return 0;
+            context_.out << text;
+        } else {
+            writeOutput(args_[1], text);
         }
-        platform::PosixFileStore files;
-        if (!files.replaceWhole(args_[1], formatSignText(rows, formatOfFileName(args_[1])))) {
-            throw CommandError{1, "cannot write \"" + args_[1] + "\""};
+        return 0;
+    }
+
+    std::string tableText(const platform::jet::Database& database, const std::string& name,
+                          TextFormat format) const
+    {
+        const platform::jet::Table table = database.table(name);
+        std::vector<std::string> header;
+        for (const platform::jet::Column& column : table.columns()) {
+            header.push_back(column.name);
+            if (!column.supported()) {
+                context_.err << "lumeno-signs: warning: column \"" << column.name << "\" of \""
+                             << table.name() << "\" has a type this tool cannot read (type "
+                             << static_cast<int>(column.type) << "); it is exported as Null\n";
+            }
+        }
+        std::vector<std::vector<TextCell>> rows;
+        for (platform::jet::RowCursor cursor = table.rows(); cursor.next();) {
+            std::vector<TextCell>& row = rows.emplace_back();
+            for (std::size_t i = 0; i < header.size(); ++i) {
+                row.push_back(exportText(cursor.value(i)));
+            }
+        }
+        return formatTableText(header, rows, format);
+    }
+
+    int tables()
+    {
+        expectArguments(1, 1);
+        for (const std::string& name : openDatabase(args_[0]).tableNames()) {
+            context_.out << name << "\n";
         }
         return 0;
     }
@@ -197,7 +306,7 @@ private:
     int check()
     {
         expectArguments(1, 1);
-        const auto problems = checkSignRows(platform::sqlcipher::readSignDatabase(args_[0], password()));
+        const auto problems = checkSignRows(platform::jet::readSignRows(openDatabase(args_[0])));
         for (const std::string& problem : problems) {
             context_.out << problem << "\n";
         }
@@ -229,9 +338,15 @@ private:
         }
 
         // The same connection, conversion and lookup as lumeno's sign window.
-        platform::sqlcipher::SqlCipherConnection connection;
-        connection.setConnectionString(lumeno::DatabaseConnectionString(database, password()));
-        connection.open();
+        const std::optional<std::string> secret = passwordIfAny();
+        platform::jet::JetConnection connection;
+        connection.setConnectionString(lumeno::DatabaseConnectionString(database, secret.value_or("")));
+        try {
+            connection.open();
+        } catch (const platform::Failure& failure) {
+            explainPasswordFailure(failure, database, secret.has_value());
+            throw;
+        }
         const FixedDate clock(date);
         lumeno::DaySign daySign(connection, clock);
         const std::string sign = daySign.Getlumeno();
@@ -247,6 +362,9 @@ private:
     {
         expectArguments(0, 0);
         if (std::filesystem::exists(passwordFile_)) {
+            if (const auto existing = passwordIfAny()) {
+                refuseLongPassword(*existing);
+            }
             context_.out << "kept the existing password file " << passwordFile_ << "\n";
             return 0;
         }

@@ -1,6 +1,7 @@
 #include "SignsCommand.h"
 
 #include "lumeno/calendar/CopticCalendar.h"
+#include "platform/jet/JetWriter.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace signs {
 namespace {
@@ -109,7 +112,7 @@ TEST_F(SignsCommandTest, BadInputIsAOneLineErrorAndLeavesNothingBehind)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder + "/Database"), fs::directory_iterator()), 0);
 
     EXPECT_EQ(run({"check", database}), 1);
-    expectOneLineError("cannot be opened");
+    expectOneLineError(database);
 
     EXPECT_EQ(run({"show", "--date", "2024-02-30", "--db", database}), 2);
     expectOneLineError("--date must be a date written YYYY-MM-DD, not \"2024-02-30\"");
@@ -128,9 +131,108 @@ TEST_F(SignsCommandTest, AWrongPasswordIsReportedWithoutShowingIt)
     EXPECT_EQ(run({"--password-file", other, "check", database}), 1);
     expectOneLineError("the password does not match");
     EXPECT_EQ(err.str().find("Zz9!"), std::string::npos);
+    EXPECT_EQ(run({"--password-file", other, "show", "--db", database}), 1);
+    expectOneLineError("the password does not match");
 
     EXPECT_EQ(run({"--password-file", folder + "/none", "check", database}), 1);
     expectOneLineError("no database password");
+}
+
+TEST_F(SignsCommandTest, PasswordsLongerThanAccessHoldsAreRefused)
+{
+    const std::string tooLong = write("long.password", "Ab3!cD4efG5hI6jK7lثxy\n"); // 21 characters
+    const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
+    EXPECT_EQ(run({"--password-file", tooLong, "create", folder + "/Database/Velmora.mdb", source}), 1);
+    expectOneLineError("longer than 20 characters");
+    EXPECT_FALSE(fs::exists(folder + "/Database/Velmora.mdb"));
+    EXPECT_EQ(run({"--password-file", tooLong, "new-password"}), 1);
+    expectOneLineError("longer than 20 characters");
+
+    const std::string twenty = write("twenty.password", "Ab3!cD4efG5hI6jK7lثx\n");
+    EXPECT_EQ(run({"--password-file", twenty, "create", folder + "/Database/Velmora.mdb", source}), 0)
+        << err.str();
+    EXPECT_EQ(run({"--password-file", twenty, "check", folder + "/Database/Velmora.mdb"}), 1) << "incomplete";
+    EXPECT_NE(out.str().find("missing: month 1 day 2"), std::string::npos);
+}
+
+// Access-made files: any table of any Jet 3 or Jet 4 file, with no password file where there is no password.
+TEST_F(SignsCommandTest, ListsAndExportsTheTablesOfAnyAccessFile)
+{
+    const std::string jet3 = std::string(LUMENO_JET_TESTDATA) + "/V1997-no-password.mdb";
+    ASSERT_EQ(run({"tables", jet3}), 0) << err.str();
+    EXPECT_EQ(out.str(), "Table1\nTable2\nTable3\nTable4\n");
+
+    ASSERT_EQ(run({"export", "--table", "table1", jet3}), 0) << err.str();
+    EXPECT_EQ(out.str(), "A\tB\tC\tD\tE\tF\tG\tH\tI\n"
+                         "a\tb\t0\t0\t0\t0\t1981-12-12 00:00:00\t0\t0\n"
+                         "abcdefg\thijklmnop\t2\t222\t333333333\t444.555\t1974-09-21 00:00:00\t3.5\t1\n");
+    EXPECT_EQ(err.str(), "");
+
+    const std::string csv = folder + "/table4.csv";
+    ASSERT_EQ(run({"export", "--table", "Table4", jet3, csv}), 0) << err.str();
+    EXPECT_EQ(err.str(),
+              "lumeno-signs: warning: column \"data\" of \"Table4\" has a type this tool cannot read "
+              "(type 15); it is exported as Null\n");
+    std::ifstream exported(csv);
+    std::string header;
+    std::getline(exported, header);
+    EXPECT_EQ(header, "name,data");
+
+    const std::string protectedFile = std::string(LUMENO_JET_TESTDATA) + "/V2003-with-password.mdb";
+    EXPECT_EQ(run({"tables", protectedFile}), 1);
+    expectOneLineError("has a database password");
+    const std::string password = write("access.password", "password\n");
+    ASSERT_EQ(run({"--password-file", password, "export", "--table", "Table1", protectedFile}), 0)
+        << err.str();
+    EXPECT_EQ(out.str().substr(0, 20), "ID\tData\n1\tOne\n2\tTwo\n");
+
+    EXPECT_EQ(run({"export", "--table", "NoSuchTable", jet3}), 1);
+    expectOneLineError("NoSuchTable");
+}
+
+TEST_F(SignsCommandTest, ASignTableWithoutItsTextColumnsIsRefused)
+{
+    platform::jet::NewTable table{
+        "FLASHSIGN",
+        {{"Month", platform::jet::ColumnType::LongInteger}, {"Day", platform::jet::ColumnType::LongInteger}},
+        {{std::int64_t{1}, std::int64_t{1}}}};
+    const auto bytes = platform::jet::writeJet4Database(table, {});
+    std::ofstream(folder + "/days.mdb", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    for (const char* command : {"check", "export"}) {
+        EXPECT_EQ(run({command, folder + "/days.mdb"}), 1) << command;
+        expectOneLineError("FLASHSIGN");
+        EXPECT_EQ(out.str(), "") << command;
+    }
+}
+
+TEST_F(SignsCommandTest, CreateLeavesOnlyTheDatabaseAndTidiesWhatAKilledRunLeft)
+{
+    ASSERT_EQ(run({"new-password"}), 0);
+    const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
+    const std::string database = folder + "/Database/Velmora.mdb";
+    // A run killed between naming its file and moving it into place left this behind.
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string leftover = folder + "/Database/.Velmora.mdb.lumeno-signs-" + std::to_string(child);
+    std::ofstream(leftover) << "half";
+    const std::string live = folder + "/Database/.Velmora.mdb.lumeno-signs-" + std::to_string(getppid());
+    std::ofstream(live) << "a run still going";
+
+    ASSERT_EQ(run({"create", database, source}), 0) << err.str();
+    ASSERT_EQ(run({"create", "--force", database, source}), 0) << err.str();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder + "/Database")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".Velmora.mdb.lumeno-signs-" + std::to_string(getppid()),
+                                               "Velmora.mdb"}))
+        << "the dead run's file is gone, a live run's file stays";
 }
 
 // The bundled sample database, made from the repository's text source.
