@@ -1,1 +1,760 @@
 #include "JetWriter.h"
+
+#include "JetText.h"
+#include "platform/Failure.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <span>
+
+namespace platform::jet {
+namespace {
+
+constexpr std::size_t kPageSize = kJet4PageSize;
+
+// Where the fixed pages of a new file go.
+constexpr std::uint32_t kUsageMapsPage = 1;
+constexpr std::uint32_t kCatalogDefinitionPage = 2; // readers look for MSysObjects here
+constexpr std::uint32_t kCatalogDataPage = 3;
+constexpr std::uint32_t kTableDefinitionPage = 4;
+constexpr std::uint32_t kFirstLongValuePage = 5;
+
+// Page types.
+constexpr std::uint8_t kDataPageType = 0x01;
+constexpr std::uint8_t kTableDefinitionPageType = 0x02;
+constexpr std::uint8_t kUsageMapPageType = 0x05;
+constexpr std::uint8_t kPageTypeMarker = 0x01; // second byte of every page Jet writes
+
+// Data page (also long-value and usage-map-row pages).
+constexpr std::size_t kPageType = 0x00;
+constexpr std::size_t kDataFreeSpace = 0x02;  // uint16
+constexpr std::size_t kDataOwner = 0x04;      // uint32: table definition page, or "LVAL"
+constexpr std::size_t kDataRowCount = 0x0C;   // uint16
+constexpr std::size_t kDataRowOffsets = 0x0E; // uint16 per row
+// Row offset flags. A deleted row carries both bits, as Access writes it. A moved (overflow) row leaves a
+// pointer flagged kOverflowRow; the row itself, on another page, carries only kMovedRowTarget so a scan
+// reaches it through the pointer alone. Readers that scan without following pointers skip everything
+// with kOverflowRow set and read the target where it lies, so they see each live row once too.
+constexpr std::uint16_t kOverflowRow = 0x4000;
+constexpr std::uint16_t kMovedRowTarget = 0x8000;
+constexpr std::uint16_t kDeletedRow = kOverflowRow | kMovedRowTarget;
+constexpr std::uint16_t kRowOffsetMask = 0x0FFF;
+constexpr std::size_t kMaxRowsPerPage = 255; // a data pointer has one byte for the row
+constexpr std::size_t kMaxRowLength = kPageSize - kDataRowOffsets - 2;
+constexpr std::array<std::uint8_t, 4> kLongValueOwner = {'L', 'V', 'A', 'L'};
+
+// Table definition page.
+constexpr std::size_t kTdefFreeSpace = 0x02; // uint16: free bytes after the definition, less 8
+constexpr std::size_t kTdefNextPage = 0x04;
+constexpr std::size_t kTdefLength = 0x08; // uint32: bytes from the page start to the definition's end
+constexpr std::size_t kTdefTableId = 0x0C;
+constexpr std::size_t kTdefRowCount = 0x10;
+constexpr std::size_t kTdefAutonumberFlag = 0x18;
+constexpr std::size_t kTdefTableType = 0x28;
+constexpr std::size_t kTdefMaxColumns = 0x29;
+constexpr std::size_t kTdefVariableColumns = 0x2B;
+constexpr std::size_t kTdefColumnCount = 0x2D;
+constexpr std::size_t kTdefIndexCount = 0x2F;
+constexpr std::size_t kTdefRealIndexCount = 0x33;
+constexpr std::size_t kTdefUsedPages = 0x37; // data pointer to the usage map row
+constexpr std::size_t kTdefFreePages = 0x3B;
+constexpr std::size_t kTdefColumns = 0x3F;
+constexpr std::size_t kTdefHeaderLength = 8;
+constexpr std::uint8_t kUserTable = 0x4E;
+constexpr std::uint8_t kSystemTable = 0x53;
+constexpr std::uint32_t kTableId = 0x0659; // Access repeats it in the header and every column
+
+// One column in a table definition (25 bytes).
+constexpr std::size_t kColumnEntryLength = 25;
+constexpr std::size_t kColumnType = 0;
+constexpr std::size_t kColumnTableId = 1;
+constexpr std::size_t kColumnNumber = 5;
+constexpr std::size_t kColumnVariableIndex = 7;
+constexpr std::size_t kColumnIndex = 9;
+constexpr std::size_t kColumnSortOrder = 11;
+constexpr std::size_t kColumnFlags = 15;
+constexpr std::size_t kColumnFixedOffset = 21;
+constexpr std::size_t kColumnLength = 23;
+constexpr std::uint16_t kGeneralSortOrder = 0x0409;
+constexpr std::uint8_t kFixedLengthColumn = 0x01;
+constexpr std::uint8_t kNullableColumn = 0x02;
+
+// Memo field header (12 bytes) in a row; the rest of the value follows it when inline.
+constexpr std::size_t kMemoHeaderLength = 12;
+constexpr std::size_t kMemoLengthAndFlags = 0;
+constexpr std::size_t kMemoPointer = 4;
+constexpr std::uint32_t kMemoInline = 0x80000000;
+constexpr std::uint32_t kMemoSingleLongValue = 0x40000000; // one long-value row; 0: a chain
+constexpr std::size_t kMaxInlineMemo = 64;
+constexpr std::size_t kMaxMemoBytes = 0xFFFFFF;
+constexpr std::size_t kChainPointerLength = 4; // each piece of a chain starts with the next piece's pointer
+
+// Usage maps.
+constexpr std::uint8_t kInlineMap = 0x00;   // type, first page (uint32), bitmap
+constexpr std::uint8_t kIndirectMap = 0x01; // type, then pointers to usage map pages
+constexpr std::size_t kMapRowLength = 69;
+constexpr std::size_t kInlineMapPages = (kMapRowLength - 5) * 8;
+constexpr std::size_t kIndirectMapPointers = (kMapRowLength - 1) / 4;
+constexpr std::size_t kUsageMapPageHeader = 4;
+constexpr std::size_t kPagesPerUsageMapPage = (kPageSize - kUsageMapPageHeader) * 8;
+
+// Catalog.
+constexpr std::int32_t kTablesContainerId = 0x0F000001;
+constexpr std::int32_t kContainersParentId = 0x0F000000;
+constexpr std::int16_t kTableObject = 1;
+constexpr std::int16_t kContainerObject = 3;
+constexpr std::int32_t kSystemObjectFlags = std::numeric_limits<std::int32_t>::min(); // 0x80000000
+
+constexpr std::size_t kMaxNameCharacters = 64;
+constexpr std::size_t kMaxTextCharacters = 255;
+constexpr std::size_t kLongIntegerLength = 4;
+
+void putUint16(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value)
+{
+    bytes[at] = static_cast<std::uint8_t>(value);
+    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void putUint32(std::span<std::uint8_t> bytes, std::size_t at, std::uint32_t value)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+void appendUint16(std::vector<std::uint8_t>& bytes, std::uint16_t value)
+{
+    bytes.push_back(static_cast<std::uint8_t>(value));
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void appendUint32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+std::vector<std::uint8_t> utf16leBytes(std::u16string_view text)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t unit : text) {
+        appendUint16(bytes, static_cast<std::uint16_t>(unit));
+    }
+    return bytes;
+}
+
+// A row's place: page number in the upper 24 bits, row number in the lowest 8.
+std::uint32_t dataPointer(std::uint32_t page, std::size_t row)
+{
+    return page << 8 | static_cast<std::uint32_t>(row);
+}
+
+[[noreturn]] void fail(const std::string& description)
+{
+    throw Failure(status::kGeneralFailure, description);
+}
+
+// A page of rows, packed from the end of the page in row order: readers take a row's end from the
+// previous row's start.
+class RowPage
+{
+public:
+    explicit RowPage(std::span<const std::uint8_t, 4> owner) : bytes_(kPageSize, 0)
+    {
+        bytes_[kPageType] = kDataPageType;
+        bytes_[1] = kPageTypeMarker;
+        std::copy(owner.begin(), owner.end(), bytes_.begin() + kDataOwner);
+        updateFreeSpace();
+    }
+
+    bool fits(std::size_t length) const { return rowCount_ < kMaxRowsPerPage && length + 2 <= freeSpace(); }
+
+    std::size_t add(std::span<const std::uint8_t> row, std::uint16_t flags = 0)
+    {
+        rowsStart_ -= row.size();
+        std::copy(row.begin(), row.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(rowsStart_));
+        putUint16(bytes_, kDataRowOffsets + 2 * rowCount_, static_cast<std::uint16_t>(rowsStart_ | flags));
+        ++rowCount_;
+        putUint16(bytes_, kDataRowCount, static_cast<std::uint16_t>(rowCount_));
+        updateFreeSpace();
+        return rowCount_ - 1;
+    }
+
+    std::size_t rowCount() const { return rowCount_; }
+    std::size_t freeSpace() const { return rowsStart_ - (kDataRowOffsets + 2 * rowCount_); }
+    std::vector<std::uint8_t> release() { return std::move(bytes_); }
+
+private:
+    void updateFreeSpace() { putUint16(bytes_, kDataFreeSpace, static_cast<std::uint16_t>(freeSpace())); }
+
+    std::vector<std::uint8_t> bytes_;
+    std::size_t rowCount_ = 0;
+    std::size_t rowsStart_ = kPageSize;
+};
+
+std::array<std::uint8_t, 4> ownerBytes(std::uint32_t tableDefinitionPage)
+{
+    std::array<std::uint8_t, 4> owner{};
+    putUint32(owner, 0, tableDefinitionPage);
+    return owner;
+}
+
+// Long values (memos longer than kMaxInlineMemo), packed into "LVAL" pages from a known first page.
+class LongValueWriter
+{
+public:
+    explicit LongValueWriter(std::uint32_t firstPage) : firstPage_(firstPage) {}
+
+    // The memo header for `value`, and where the value went.
+    std::array<std::uint8_t, kMemoHeaderLength> store(std::span<const std::uint8_t> value)
+    {
+        std::array<std::uint8_t, kMemoHeaderLength> header{};
+        const auto totalLength = static_cast<std::uint32_t>(value.size());
+        if (value.size() <= kMaxRowLength) {
+            if (pages_.empty() || !pages_.back().fits(value.size())) {
+                pages_.emplace_back(kLongValueOwner);
+            }
+            std::size_t row = pages_.back().add(value);
+            putUint32(header, kMemoLengthAndFlags, totalLength | kMemoSingleLongValue);
+            putUint32(header, kMemoPointer, dataPointer(currentPage(), row));
+            return header;
+        }
+        // A chain: every piece fills a page of its own, and points to the next.
+        constexpr std::size_t kPieceLength = kMaxRowLength - kChainPointerLength;
+        std::size_t pieces = (value.size() + kPieceLength - 1) / kPieceLength;
+        std::uint32_t firstPiecePage = currentPage() + 1;
+        for (std::size_t piece = 0; piece < pieces; ++piece) {
+            std::size_t start = piece * kPieceLength;
+            std::size_t length = std::min(kPieceLength, value.size() - start);
+            std::vector<std::uint8_t> row;
+            row.reserve(kChainPointerLength + length);
+            std::uint32_t next = piece + 1 < pieces
+                                     ? dataPointer(firstPiecePage + static_cast<std::uint32_t>(piece) + 1, 0)
+                                     : 0;
+            appendUint32(row, next);
+            row.insert(row.end(), value.begin() + static_cast<std::ptrdiff_t>(start),
+                       value.begin() + static_cast<std::ptrdiff_t>(start + length));
+            pages_.emplace_back(kLongValueOwner);
+            pages_.back().add(row);
+        }
+        putUint32(header, kMemoLengthAndFlags, totalLength);
+        putUint32(header, kMemoPointer, dataPointer(firstPiecePage, 0));
+        return header;
+    }
+
+    std::vector<RowPage>& pages() { return pages_; }
+
+private:
+    // The page the last row went to (or, before any, the one before the first).
+    std::uint32_t currentPage() const { return firstPage_ + static_cast<std::uint32_t>(pages_.size()) - 1; }
+
+    std::uint32_t firstPage_;
+    std::vector<RowPage> pages_;
+};
+
+struct ColumnLayout
+{
+    std::string name;
+    ColumnType type = ColumnType::LongInteger;
+    std::uint16_t length = 0; // bytes; 0 for long values
+    std::uint16_t fixedOffset = 0;
+    std::uint16_t variableIndex = 0;
+    bool fixed() const
+    {
+        return type != ColumnType::Text && type != ColumnType::Memo && type != ColumnType::Ole;
+    }
+};
+
+struct TableLayout
+{
+    std::vector<ColumnLayout> columns;
+    std::uint8_t tableType = kUserTable;
+    std::uint32_t rowCount = 0;
+    std::uint32_t usedPagesMap = 0; // data pointers to usage map rows
+    std::uint32_t freePagesMap = 0;
+    std::size_t fixedLength = 0;
+    std::size_t variableCount = 0;
+};
+
+std::size_t fixedLengthOf(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Integer:
+        return 2;
+    case ColumnType::LongInteger:
+        return kLongIntegerLength;
+    case ColumnType::DateTime:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+// Fixed columns get their place in the fixed area, variable ones their index in the offset table.
+TableLayout layOut(std::vector<ColumnLayout> columns)
+{
+    TableLayout table;
+    for (ColumnLayout& column : columns) {
+        if (column.fixed()) {
+            column.fixedOffset = static_cast<std::uint16_t>(table.fixedLength);
+            column.length = static_cast<std::uint16_t>(fixedLengthOf(column.type));
+            table.fixedLength += column.length;
+        } else {
+            column.variableIndex = static_cast<std::uint16_t>(table.variableCount++);
+        }
+    }
+    table.columns = std::move(columns);
+    return table;
+}
+
+// One value as stored: nothing for Null, else the bytes in the fixed area or the variable part.
+using StoredValue = std::optional<std::vector<std::uint8_t>>;
+
+// num_cols, fixed area, variable data, end of data, offsets (last first), variable count, null mask.
+std::vector<std::uint8_t> encodeRow(const TableLayout& table, const std::vector<StoredValue>& values)
+{
+    const std::size_t columnCount = table.columns.size();
+    std::vector<std::uint8_t> row(2 + table.fixedLength, 0);
+    putUint16(row, 0, static_cast<std::uint16_t>(columnCount));
+    std::vector<std::uint16_t> variableOffsets(table.variableCount, 0);
+    std::vector<std::uint8_t> nullMask((columnCount + 7) / 8, 0);
+    for (std::size_t i = 0; i < columnCount; ++i) {
+        const ColumnLayout& column = table.columns[i];
+        if (values[i]) {
+            nullMask[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+        }
+        if (column.fixed() && values[i]) {
+            std::copy(values[i]->begin(), values[i]->end(), row.begin() + 2 + column.fixedOffset);
+        }
+    }
+    for (std::size_t i = 0; i < columnCount; ++i) {
+        const ColumnLayout& column = table.columns[i];
+        if (column.fixed()) {
+            continue;
+        }
+        variableOffsets[column.variableIndex] = static_cast<std::uint16_t>(row.size());
+        if (values[i]) {
+            row.insert(row.end(), values[i]->begin(), values[i]->end());
+        }
+    }
+    if (table.variableCount > 0) {
+        appendUint16(row, static_cast<std::uint16_t>(row.size()));
+        for (std::size_t i = table.variableCount; i-- > 0;) {
+            appendUint16(row, variableOffsets[i]);
+        }
+        appendUint16(row, static_cast<std::uint16_t>(table.variableCount));
+    }
+    row.insert(row.end(), nullMask.begin(), nullMask.end());
+    return row;
+}
+
+std::vector<std::uint8_t> tableDefinitionPage(const TableLayout& table)
+{
+    std::vector<std::uint8_t> page(kPageSize, 0);
+    page[0] = kTableDefinitionPageType;
+    page[1] = kPageTypeMarker;
+    putUint32(page, kTdefNextPage, 0);
+    putUint32(page, kTdefTableId, kTableId);
+    putUint32(page, kTdefRowCount, table.rowCount);
+    page[kTdefAutonumberFlag] = 1;
+    page[kTdefTableType] = table.tableType;
+    const auto columnCount = static_cast<std::uint16_t>(table.columns.size());
+    putUint16(page, kTdefMaxColumns, columnCount);
+    putUint16(page, kTdefVariableColumns, static_cast<std::uint16_t>(table.variableCount));
+    putUint16(page, kTdefColumnCount, columnCount);
+    putUint32(page, kTdefIndexCount, 0);
+    putUint32(page, kTdefRealIndexCount, 0);
+    putUint32(page, kTdefUsedPages, table.usedPagesMap);
+    putUint32(page, kTdefFreePages, table.freePagesMap);
+
+    std::size_t at = kTdefColumns;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const ColumnLayout& column = table.columns[i];
+        auto entry = std::span(page).subspan(at, kColumnEntryLength);
+        entry[kColumnType] = static_cast<std::uint8_t>(column.type);
+        putUint32(entry, kColumnTableId, kTableId);
+        putUint16(entry, kColumnNumber, static_cast<std::uint16_t>(i));
+        putUint16(entry, kColumnVariableIndex, column.variableIndex);
+        putUint16(entry, kColumnIndex, static_cast<std::uint16_t>(i));
+        putUint16(entry, kColumnSortOrder, kGeneralSortOrder);
+        entry[kColumnFlags] = column.fixed() ? kFixedLengthColumn | kNullableColumn : kNullableColumn;
+        putUint16(entry, kColumnFixedOffset, column.fixedOffset);
+        putUint16(entry, kColumnLength, column.length);
+        at += kColumnEntryLength;
+    }
+    for (const ColumnLayout& column : table.columns) {
+        std::vector<std::uint8_t> name = utf16leBytes(utf8ToUtf16(column.name));
+        putUint16(page, at, static_cast<std::uint16_t>(name.size()));
+        std::copy(name.begin(), name.end(), page.begin() + static_cast<std::ptrdiff_t>(at + 2));
+        at += 2 + name.size();
+    }
+    // No long-value column usage maps follow.
+    putUint16(page, at, 0xFFFF);
+    at += 2;
+    putUint32(page, kTdefLength, static_cast<std::uint32_t>(at));
+    putUint16(page, kTdefFreeSpace, static_cast<std::uint16_t>(kPageSize - at - kTdefHeaderLength));
+    return page;
+}
+
+std::size_t tableDefinitionLength(const std::vector<NewColumn>& columns)
+{
+    std::size_t length = kTdefColumns + 2;
+    for (const NewColumn& column : columns) {
+        length += kColumnEntryLength + 2 + 2 * utf8ToUtf16(column.name).size();
+    }
+    return length;
+}
+
+std::vector<std::uint8_t> longIntegerBytes(std::int64_t value)
+{
+    std::vector<std::uint8_t> bytes;
+    appendUint32(bytes, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
+    return bytes;
+}
+
+std::vector<std::uint8_t> integerBytes(std::int16_t value)
+{
+    std::vector<std::uint8_t> bytes;
+    appendUint16(bytes, static_cast<std::uint16_t>(value));
+    return bytes;
+}
+
+std::vector<std::uint8_t> doubleBytes(double value)
+{
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    appendUint32(bytes, static_cast<std::uint32_t>(bits));
+    appendUint32(bytes, static_cast<std::uint32_t>(bits >> 32));
+    return bytes;
+}
+
+std::vector<std::uint8_t> textBytes(std::string_view utf8)
+{
+    return utf16leBytes(utf8ToUtf16(utf8));
+}
+
+// A usage map row listing `pages` (ascending), with the usage map pages an indirect map needs.
+struct UsageMap
+{
+    std::vector<std::uint8_t> row;
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> mapPages; // page number, bytes
+};
+
+UsageMap usageMap(const std::vector<std::uint32_t>& pages, std::uint32_t firstFreePage)
+{
+    UsageMap map;
+    map.row.assign(kMapRowLength, 0);
+    if (pages.empty() || pages.back() - pages.front() < kInlineMapPages) {
+        map.row[0] = kInlineMap;
+        std::uint32_t first = pages.empty() ? 0 : pages.front();
+        putUint32(map.row, 1, first);
+        for (std::uint32_t page : pages) {
+            std::uint32_t bit = page - first;
+            map.row[5 + bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+        }
+        return map;
+    }
+    // Indirect: map page i covers pages i * kPagesPerUsageMapPage onwards.
+    map.row[0] = kIndirectMap;
+    std::size_t slots = pages.back() / kPagesPerUsageMapPage + 1;
+    if (slots > kIndirectMapPointers) {
+        fail("The table is too large for a Jet 4 database.");
+    }
+    std::vector<std::optional<std::size_t>> pageOfSlot(slots);
+    for (std::uint32_t page : pages) {
+        std::size_t slot = page / kPagesPerUsageMapPage;
+        if (!pageOfSlot[slot]) {
+            std::vector<std::uint8_t> bytes(kPageSize, 0);
+            bytes[0] = kUsageMapPageType;
+            bytes[1] = kPageTypeMarker;
+            std::uint32_t number = firstFreePage + static_cast<std::uint32_t>(map.mapPages.size());
+            putUint32(map.row, 1 + 4 * slot, number);
+            pageOfSlot[slot] = map.mapPages.size();
+            map.mapPages.emplace_back(number, std::move(bytes));
+        }
+        std::size_t bit = page % kPagesPerUsageMapPage;
+        map.mapPages[*pageOfSlot[slot]].second[kUsageMapPageHeader + bit / 8] |=
+            static_cast<std::uint8_t>(1u << (bit % 8));
+    }
+    return map;
+}
+
+bool validName(std::string_view name)
+{
+    std::u16string units = utf8ToUtf16(name);
+    if (units.empty() || units.size() > kMaxNameCharacters || units.front() == u' ') {
+        return false;
+    }
+    return std::none_of(units.begin(), units.end(), [](char16_t unit) {
+        return unit < 0x20 || unit == u'.' || unit == u'!' || unit == u'`' || unit == u'[' || unit == u']';
+    });
+}
+
+void validate(const NewTable& table, const NewDatabaseOptions& options)
+{
+    if (utf8ToUtf16(options.password).size() > kMaxPasswordCharacters) {
+        fail("The database password is longer than 20 characters.");
+    }
+    if (!validName(table.name)) {
+        fail("\"" + table.name + "\" is no valid table name: 1 to 64 characters, without . ! ` [ ].");
+    }
+    if (table.columns.empty() || table.columns.size() > kMaxRowsPerPage) {
+        fail("Table \"" + table.name + "\" must have 1 to 255 columns.");
+    }
+    std::vector<std::u16string> seen;
+    for (const NewColumn& column : table.columns) {
+        if (!validName(column.name)) {
+            fail("\"" + column.name + "\" is no valid column name: 1 to 64 characters, without . ! ` [ ].");
+        }
+        std::u16string folded = utf8ToUtf16(column.name);
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](char16_t unit) { return unit >= u'a' && unit <= u'z' ? unit - 32 : unit; });
+        if (std::find(seen.begin(), seen.end(), folded) != seen.end()) {
+            fail("Column \"" + column.name + "\" appears twice in table \"" + table.name + "\".");
+        }
+        seen.push_back(folded);
+        if (column.type != ColumnType::LongInteger && column.type != ColumnType::Text &&
+            column.type != ColumnType::Memo) {
+            fail("Column \"" + column.name + "\": only Long Integer, Text and Memo columns can be written.");
+        }
+        if (column.type == ColumnType::Text &&
+            (column.textCharacters == 0 || column.textCharacters > kMaxTextCharacters)) {
+            fail("Text column \"" + column.name + "\" must hold 1 to 255 characters.");
+        }
+    }
+    if (tableDefinitionLength(table.columns) > kPageSize) {
+        fail("The definition of table \"" + table.name +
+             "\" does not fit one page: too many or too long names.");
+    }
+    for (std::size_t index : options.deletedRows) {
+        if (index >= table.rows.size()) {
+            fail("Deleted row " + std::to_string(index) + " is no row of the table.");
+        }
+        if (options.overflowRows.contains(index)) {
+            fail("Row " + std::to_string(index) + " cannot be both deleted and moved.");
+        }
+    }
+    for (std::size_t index : options.overflowRows) {
+        if (index >= table.rows.size()) {
+            fail("Moved row " + std::to_string(index) + " is no row of the table.");
+        }
+    }
+}
+
+std::string where(const NewTable& table, std::size_t row, std::size_t column)
+{
+    return "Row " + std::to_string(row) + " of table \"" + table.name + "\", column \"" +
+           table.columns[column].name + "\": ";
+}
+
+// The stored form of one value, checked against its column; long memos go to `longValues`.
+StoredValue storeValue(const NewTable& table, std::size_t row, std::size_t column, const NewValue& value,
+                       LongValueWriter& longValues)
+{
+    if (std::holds_alternative<std::monostate>(value)) {
+        return std::nullopt;
+    }
+    const NewColumn& definition = table.columns[column];
+    if (definition.type == ColumnType::LongInteger) {
+        const auto* number = std::get_if<std::int64_t>(&value);
+        if (!number) {
+            fail(where(table, row, column) + "a text where a Long Integer is expected.");
+        }
+        if (*number < std::numeric_limits<std::int32_t>::min() ||
+            *number > std::numeric_limits<std::int32_t>::max()) {
+            fail(where(table, row, column) + std::to_string(*number) + " does not fit a Long Integer.");
+        }
+        return longIntegerBytes(*number);
+    }
+    const auto* text = std::get_if<std::string>(&value);
+    if (!text) {
+        fail(where(table, row, column) + "a number where a text is expected.");
+    }
+    std::vector<std::uint8_t> bytes = textBytes(*text);
+    if (definition.type == ColumnType::Text) {
+        if (bytes.size() / 2 > definition.textCharacters) {
+            fail(where(table, row, column) + "the text has " + std::to_string(bytes.size() / 2) +
+                 " characters, the column holds at most " + std::to_string(definition.textCharacters) + ".");
+        }
+        return bytes;
+    }
+    if (bytes.size() > kMaxMemoBytes) {
+        fail(where(table, row, column) + "the memo is longer than 16 MiB.");
+    }
+    std::vector<std::uint8_t> memo(kMemoHeaderLength, 0);
+    if (bytes.size() <= kMaxInlineMemo) {
+        putUint32(memo, kMemoLengthAndFlags, static_cast<std::uint32_t>(bytes.size()) | kMemoInline);
+        memo.insert(memo.end(), bytes.begin(), bytes.end());
+    } else {
+        auto header = longValues.store(bytes);
+        std::copy(header.begin(), header.end(), memo.begin());
+    }
+    return memo;
+}
+
+std::vector<ColumnLayout> catalogColumns()
+{
+    return {{"Id", ColumnType::LongInteger},      {"ParentId", ColumnType::LongInteger},
+            {"Name", ColumnType::Text, 2 * 255},  {"Type", ColumnType::Integer},
+            {"DateCreate", ColumnType::DateTime}, {"DateUpdate", ColumnType::DateTime},
+            {"Flags", ColumnType::LongInteger},   {"LvProp", ColumnType::Ole}};
+}
+
+std::vector<std::uint8_t> catalogRow(const TableLayout& catalog, std::int32_t id, std::int32_t parentId,
+                                     std::string_view name, std::int16_t type, double date,
+                                     std::int32_t flags)
+{
+    std::vector<StoredValue> values = {
+        longIntegerBytes(id), longIntegerBytes(parentId), textBytes(name),         integerBytes(type),
+        doubleBytes(date),    doubleBytes(date),          longIntegerBytes(flags), std::nullopt};
+    return encodeRow(catalog, values);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> writeJet4Database(const NewTable& table, const NewDatabaseOptions& options)
+{
+    validate(table, options);
+
+    std::vector<ColumnLayout> userColumns;
+    for (const NewColumn& column : table.columns) {
+        ColumnLayout layout{column.name, column.type};
+        if (column.type == ColumnType::Text) {
+            layout.length = static_cast<std::uint16_t>(2 * column.textCharacters);
+        }
+        userColumns.push_back(std::move(layout));
+    }
+    TableLayout user = layOut(std::move(userColumns));
+
+    // Rows first: long values take the pages after the table definition, so their pointers are known.
+    LongValueWriter longValues(kFirstLongValuePage);
+    std::vector<std::vector<std::uint8_t>> rows;
+    rows.reserve(table.rows.size());
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const std::vector<NewValue>& values = table.rows[r];
+        if (values.size() != table.columns.size()) {
+            fail("Row " + std::to_string(r) + " of table \"" + table.name + "\" has " +
+                 std::to_string(values.size()) + " values for " + std::to_string(table.columns.size()) +
+                 " columns.");
+        }
+        std::vector<StoredValue> stored;
+        stored.reserve(values.size());
+        for (std::size_t c = 0; c < values.size(); ++c) {
+            stored.push_back(storeValue(table, r, c, values[c], longValues));
+        }
+        rows.push_back(encodeRow(user, stored));
+        if (rows.back().size() > kMaxRowLength) {
+            fail("Row " + std::to_string(r) + " of table \"" + table.name +
+                 "\" is longer than a page holds.");
+        }
+    }
+
+    std::vector<std::vector<std::uint8_t>> pages(kFirstLongValuePage);
+    for (RowPage& page : longValues.pages()) {
+        pages.push_back(page.release());
+    }
+
+    // Data pages; a moved row leaves a 4-byte pointer, patched once its new place is known.
+    const auto userOwner = ownerBytes(kTableDefinitionPage);
+    const auto firstDataPage = static_cast<std::uint32_t>(pages.size());
+    std::vector<RowPage> dataPages;
+    struct Moved
+    {
+        std::size_t row;
+        std::size_t page; // index into dataPages
+        std::size_t slot;
+    };
+    std::vector<Moved> moved;
+    std::uint32_t liveRows = 0;
+    const std::array<std::uint8_t, 4> pointerPlaceholder{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const bool isMoved = options.overflowRows.contains(r);
+        const bool isDeleted = options.deletedRows.contains(r);
+        std::span<const std::uint8_t> slot =
+            isMoved ? std::span<const std::uint8_t>(pointerPlaceholder) : rows[r];
+        if (dataPages.empty() || !dataPages.back().fits(slot.size())) {
+            dataPages.emplace_back(userOwner);
+        }
+        std::uint16_t flags = isDeleted ? kDeletedRow : isMoved ? kOverflowRow : 0;
+        std::size_t index = dataPages.back().add(slot, flags);
+        if (isMoved) {
+            moved.push_back({r, dataPages.size() - 1, index});
+        }
+        if (!isDeleted) {
+            ++liveRows;
+        }
+    }
+    std::vector<std::uint32_t> mappedPages;
+    for (RowPage& page : dataPages) {
+        mappedPages.push_back(static_cast<std::uint32_t>(pages.size()));
+        pages.push_back(page.release());
+    }
+
+    // Moved rows go to pages of their own after the others.
+    std::vector<RowPage> overflowPages;
+    for (const Moved& entry : moved) {
+        if (overflowPages.empty() || !overflowPages.back().fits(rows[entry.row].size())) {
+            overflowPages.emplace_back(userOwner);
+        }
+        std::size_t slot = overflowPages.back().add(rows[entry.row], kMovedRowTarget);
+        auto target = static_cast<std::uint32_t>(pages.size() + overflowPages.size() - 1);
+        std::vector<std::uint8_t>& home = pages[firstDataPage + entry.page];
+        std::size_t offsetAt = kDataRowOffsets + 2 * entry.slot;
+        std::size_t rowAt = (home[offsetAt] | home[offsetAt + 1] << 8) & kRowOffsetMask;
+        putUint32(home, rowAt, dataPointer(target, slot));
+    }
+    for (RowPage& page : overflowPages) {
+        mappedPages.push_back(static_cast<std::uint32_t>(pages.size()));
+        pages.push_back(page.release());
+    }
+
+    UsageMap userMap = usageMap(mappedPages, static_cast<std::uint32_t>(pages.size()));
+    for (auto& [number, bytes] : userMap.mapPages) {
+        pages.push_back(std::move(bytes));
+    }
+
+    // Page 1: the usage map rows of both tables.
+    RowPage maps(ownerBytes(0));
+    UsageMap catalogMap = usageMap({kCatalogDataPage}, 0);
+    UsageMap noPages = usageMap({}, 0);
+    TableLayout catalog = layOut(catalogColumns());
+    catalog.tableType = kSystemTable;
+    catalog.usedPagesMap = dataPointer(kUsageMapsPage, maps.add(catalogMap.row));
+    catalog.freePagesMap = dataPointer(kUsageMapsPage, maps.add(noPages.row));
+    user.usedPagesMap = dataPointer(kUsageMapsPage, maps.add(userMap.row));
+    user.freePagesMap = dataPointer(kUsageMapsPage, maps.add(noPages.row));
+    user.rowCount = liveRows;
+    pages[kUsageMapsPage] = maps.release();
+
+    // The catalog: the Tables container, MSysObjects and the user table.
+    RowPage catalogPage(ownerBytes(kCatalogDefinitionPage));
+    const double date = options.creationDate;
+    catalogPage.add(catalogRow(catalog, kTablesContainerId, kContainersParentId, "Tables", kContainerObject,
+                               date, kSystemObjectFlags));
+    catalogPage.add(catalogRow(catalog, static_cast<std::int32_t>(kCatalogDefinitionPage), kTablesContainerId,
+                               "MSysObjects", kTableObject, date, kSystemObjectFlags));
+    catalogPage.add(catalogRow(catalog, static_cast<std::int32_t>(kTableDefinitionPage), kTablesContainerId,
+                               table.name, kTableObject, date, 0));
+    catalog.rowCount = static_cast<std::uint32_t>(catalogPage.rowCount());
+    pages[kCatalogDataPage] = catalogPage.release();
+    pages[kCatalogDefinitionPage] = tableDefinitionPage(catalog);
+    pages[kTableDefinitionPage] = tableDefinitionPage(user);
+
+    pages[0].assign(kPageSize, 0);
+    writeJet4Header(pages[0], options.creationDate, options.password);
+
+    std::vector<std::uint8_t> file;
+    file.reserve(pages.size() * kPageSize);
+    for (const std::vector<std::uint8_t>& page : pages) {
+        file.insert(file.end(), page.begin(), page.end());
+    }
+    return file;
+}
+
+} // namespace platform::jet
