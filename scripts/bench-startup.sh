@@ -37,4 +37,4 @@ printf '%-14s %12s %10s %10s %14s\n' program "median ms" "min ms" "max ms" "peak
 printf '%-14s %12s %10s %10s %14s\n' lumeno "$lumeno_ms" "$lumeno_min" "$lumeno_max" "$lumeno_mib"
 printf '%-14s %12s %10s %10s %14s\n' minimal-qt "$minimal_ms" "$minimal_min" "$minimal_max" "$minimal_mib"
 awk -v a="$lumeno_ms" -v b="$minimal_ms" -v c="$lumeno_mib" -v d="$minimal_mib" \
-    'BEGIN { printf "ratio          time %.2f   memory %.2f   (%d runs each, target 1.30)\n", a / b, c / d, '"$runs"' }'
+    'BEGIN { printf "ratio          time %.2f   memory %.2f   (%d runs each, target 1.15)\n", a / b, c / d, '"$runs"' }'
