@@ -1,0 +1,428 @@
+// The reader against files Access made: values as mdbtools' mdb-export reads them, passwords, and damage
+// made by hand in a fixture's bytes.
+
+#include "JetDatabase.h"
+
+#include "platform/Failure.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace platform::jet {
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::string kTestData = JET_TESTDATA;
+
+std::vector<std::uint8_t> fixtureBytes(const std::string& name)
+{
+    std::ifstream in(kTestData + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs a command and returns what it printed; nothing when it could not run or failed.
+std::optional<std::string> commandOutput(const std::string& command)
+{
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) {
+        return std::nullopt;
+    }
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, n);
+    }
+    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
+}
+
+bool haveMdbTools()
+{
+    return commandOutput("command -v mdb-export").has_value();
+}
+
+// mdb-export's CSV: fields separated by commas, texts in double quotes (doubled inside), rows by newlines
+// outside quotes.
+std::vector<std::vector<std::string>> parseCsv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row.push_back(std::move(field));
+            field.clear();
+        } else if (c == '\n') {
+            row.push_back(std::move(field));
+            field.clear();
+            rows.push_back(std::move(row));
+            row.clear();
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+// mdbtools shows characters outside the BMP as "??".
+std::string asMdbToolsShows(const std::string& utf8)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xF8) == 0xF0) {
+            shown += "??";
+            i += 3;
+        } else {
+            shown += utf8[i];
+        }
+    }
+    return shown;
+}
+
+// The value as mdb-export prints it, for the types it prints plainly; nothing for the others.
+std::optional<std::string> asExported(const Value& value, ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            return asMdbToolsShows(*text);
+        }
+        return std::string(); // Null and empty text look alike
+    case ColumnType::Byte:
+    case ColumnType::Integer:
+    case ColumnType::LongInteger:
+        if (const auto* number = std::get_if<std::int64_t>(&value)) {
+            return std::to_string(*number);
+        }
+        return std::string();
+    default:
+        return std::nullopt;
+    }
+}
+
+struct Fixture
+{
+    const char* file;
+    const char* password;
+};
+
+const Fixture kDatabaseFixtures[] = {
+    {"V1997-no-password.mdb", ""},
+    {"V2000-with-password.mdb", "password"},
+    {"V2003-no-password.mdb", ""},
+    {"V2003-with-password.mdb", "password"},
+    {"arabic-rows-V2003.mdb", "password"},
+    {"encoded-V2000.mdb", ""},
+    {"memo-V2003.mdb", ""},
+    {"types-V2003.mdb", ""},
+};
+
+class EveryFixture : public ::testing::TestWithParam<Fixture>
+{};
+
+TEST_P(EveryFixture, ReadsEveryTableAsMdbExportDoes)
+{
+    if (!haveMdbTools()) {
+        GTEST_SKIP() << "mdbtools is not installed";
+    }
+    const std::string path = kTestData + "/" + GetParam().file;
+    const Database database = Database::openFile(path, GetParam().password);
+
+    std::vector<std::string> tables = database.tableNames();
+    std::vector<std::string> listed;
+    std::istringstream listing(commandOutput("mdb-tables -1 '" + path + "'").value_or(""));
+    for (std::string line; std::getline(listing, line);) {
+        listed.push_back(line);
+    }
+    EXPECT_EQ(tables, listed);
+    tables.push_back("MSysObjects"); // many types, long values, a multi-column catalog
+
+    for (const std::string& name : tables) {
+        SCOPED_TRACE(name);
+        const auto exported =
+            parseCsv(commandOutput("mdb-export -q '\"' -d ',' '" + path + "' '" + name + "'").value_or(""));
+        ASSERT_FALSE(exported.empty());
+        const Table table = database.table(name);
+        std::vector<std::string> columnNames;
+        for (const Column& column : table.columns()) {
+            columnNames.push_back(column.name);
+        }
+        EXPECT_EQ(columnNames, exported[0]);
+
+        std::size_t rowNumber = 1;
+        for (RowCursor rows = table.rows(); rows.next(); ++rowNumber) {
+            ASSERT_LT(rowNumber, exported.size()) << "more rows than mdb-export reads";
+            const auto& expected = exported[rowNumber];
+            ASSERT_EQ(expected.size(), table.columns().size());
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const auto shown = asExported(rows.value(i), table.columns()[i].type);
+                if (shown) {
+                    EXPECT_EQ(*shown, expected[i]) << "row " << rowNumber << ", column " << columnNames[i];
+                }
+            }
+        }
+        EXPECT_EQ(rowNumber, exported.size()) << "fewer rows than mdb-export reads";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AccessFiles, EveryFixture, ::testing::ValuesIn(kDatabaseFixtures),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(0, name.find('.'));
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST(JetDatabase, ReadsEveryTypeInJet3AndJet4)
+{
+    for (const char* file : {"V1997-no-password.mdb", "types-V2003.mdb"}) {
+        SCOPED_TRACE(file);
+        const Table table = Database::openFile(kTestData + "/" + file, "").table("Table1");
+        std::vector<std::vector<Value>> rows;
+        for (RowCursor cursor = table.rows(); cursor.next();) {
+            rows.emplace_back();
+            for (std::size_t i = 0; i < table.columns().size(); ++i) {
+                rows.back().push_back(cursor.value(i));
+            }
+        }
+        const std::vector<Value> full = {std::string("abcdefg"), std::string("hijklmnop"), std::int64_t{2},
+                                         std::int64_t{222},      std::int64_t{333333333},  444.555,
+                                         DateTime{27293},        Currency{35000},          true};
+        const std::vector<Value> zeros = {std::string("a"), std::string("b"), std::int64_t{0},
+                                          std::int64_t{0},  std::int64_t{0},  0.0,
+                                          DateTime{29932},  Currency{0},      false};
+        EXPECT_THAT(rows, ::testing::UnorderedElementsAre(full, zeros));
+    }
+}
+
+TEST(JetDatabase, ReadsAnUnsupportedColumnAsUnsupportedAndTheRestOfItsRow)
+{
+    const Table table = Database::openFile(kTestData + "/memo-V2003.mdb", "").table("test");
+    ASSERT_FALSE(table.columns()[1].supported()); // Numeric
+    RowCursor rows = table.rows();
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value(0), Value(std::string("some data")));
+    EXPECT_EQ(rows.value(1), Value(Unsupported{}));
+    EXPECT_FALSE(rows.next());
+}
+
+TEST(JetDatabase, FindsTablesAndColumnsWithoutRegardToCase)
+{
+    const Database database = Database::openFile(kTestData + "/arabic-rows-V2003.mdb", "password");
+    const Table table = database.table("TABLE1");
+    EXPECT_EQ(table.name(), "Table1");
+    EXPECT_EQ(table.findColumn("data"), std::optional<std::size_t>(1));
+    EXPECT_EQ(table.findColumn("Missing"), std::nullopt);
+    EXPECT_EQ(table.storedRowCount(), 3u);
+    EXPECT_EQ(database.table("msysobjects").name(), "MSysObjects");
+    try {
+        database.table("Table9");
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.status(), status::kNoSuchTable);
+        EXPECT_THAT(failure.description(), HasSubstr("Table9"));
+    }
+}
+
+TEST(JetDatabase, ReadsNoValueBeforeTheFirstRow)
+{
+    const Table table = Database::openFile(kTestData + "/V2003-no-password.mdb", "").table("Table1");
+    const RowCursor rows = table.rows();
+    try {
+        (void)rows.value(0);
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.status(), status::kNoCurrentRecord);
+    }
+}
+
+// -- opening: passwords and files that are no Jet database
+
+struct OpenCase
+{
+    const char* name;
+    const char* file;
+    const char* password;
+    std::uint32_t status; // 0: opens
+    const char* saying;   // part of the description
+};
+
+const OpenCase kOpenCases[] = {
+    {"RightPassword", "V2003-with-password.mdb", "password", 0, ""},
+    {"RightPasswordJet4Access2000", "V2000-with-password.mdb", "password", 0, ""},
+    {"WrongPassword", "V2003-with-password.mdb", "wrong", status::kAuthenticationFailed, "password"},
+    {"MissingPassword", "V2003-with-password.mdb", "", status::kAuthenticationFailed, "password"},
+    {"PasswordInOtherCase", "V2003-with-password.mdb", "PASSWORD", status::kAuthenticationFailed, "password"},
+    {"PasswordForAnUnprotectedFile", "V2003-no-password.mdb", "password", 0, ""},
+    {"PasswordForAnUnprotectedJet3File", "V1997-no-password.mdb", "password", 0, ""},
+    {"Access2007OrLater", "V2010-with-password.accdb", "password", status::kGeneralFailure, "2007"},
+    {"NoDatabase", "README.md", "", status::kGeneralFailure, "README.md"},
+    {"MissingFile", "missing.mdb", "", status::kGeneralFailure, "missing.mdb"},
+    {"Folder", "", "", status::kGeneralFailure, "testdata"},
+};
+
+class Opening : public ::testing::TestWithParam<OpenCase>
+{};
+
+TEST_P(Opening, ChecksThePasswordAndTheFile)
+{
+    const OpenCase& open = GetParam();
+    try {
+        const Database database = Database::openFile(kTestData + "/" + open.file, open.password);
+        EXPECT_EQ(open.status, 0u) << "opened";
+        EXPECT_FALSE(database.tableNames().empty());
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.status(), open.status) << failure.description();
+        EXPECT_THAT(failure.description(), HasSubstr(open.saying));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Opening, ::testing::ValuesIn(kOpenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// -- damage made by hand in a Jet 4 fixture
+
+constexpr std::size_t kPageSize = 4096;
+
+std::uint32_t u32At(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4); // the test machines are little-endian like the format
+    return value;
+}
+
+void putU16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value)
+{
+    std::memcpy(bytes.data() + at, &value, 2);
+}
+
+void putU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
+{
+    std::memcpy(bytes.data() + at, &value, 4);
+}
+
+// Where Table1's rows of V2003-no-password.mdb lie: its one data page holds the compressed text "Three".
+std::size_t table1DataPage(const std::vector<std::uint8_t>& bytes)
+{
+    const std::vector<std::uint8_t> marker = {0xFF, 0xFE, 'T', 'h', 'r', 'e', 'e'};
+    const auto found = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+    return static_cast<std::size_t>(found - bytes.begin()) / kPageSize;
+}
+
+// Jet 4 offsets used below.
+constexpr std::size_t kDataPageOwner = 4;
+constexpr std::size_t kDataRowCount = 12;
+constexpr std::size_t kDataRowOffsets = 14;
+constexpr std::size_t kTdefNextPage = 4;
+constexpr std::size_t kTdefUsedPages = 55;
+
+struct DamageCase
+{
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&, std::size_t dataPage)> damage;
+    const char* reason;
+};
+
+const DamageCase kDamageCases[] = {
+    {"UsageMapPagePastTheEnd",
+     [](auto& bytes, std::size_t page) {
+         const std::size_t tdef = u32At(bytes, page * kPageSize + kDataPageOwner);
+         putU32(bytes, tdef * kPageSize + kTdefUsedPages, 0x7FFFFF00);
+     },
+     "past the end of the file"},
+    {"TableDefinitionContinuingIntoItself",
+     [](auto& bytes, std::size_t page) {
+         const std::size_t tdef = u32At(bytes, page * kPageSize + kDataPageOwner);
+         putU32(bytes, tdef * kPageSize + kTdefNextPage, static_cast<std::uint32_t>(tdef));
+     },
+     "loop"},
+    {"RowStartingPastItsPage",
+     [](auto& bytes, std::size_t page) { putU16(bytes, page * kPageSize + kDataRowOffsets, 0x1FFF); },
+     "outside its page"},
+    {"MoreRowsThanThePageHolds",
+     [](auto& bytes, std::size_t page) { putU16(bytes, page * kPageSize + kDataRowCount, 0x7FFF); },
+     "more rows"},
+    {"TextLongerThanItsRow",
+     [](auto& bytes, std::size_t page) {
+         // Row 0 ends the page: null mask (1 byte), variable column count, then the first text's start.
+         putU16(bytes, (page + 1) * kPageSize - 1 - 2 - 2, 0x0FFF);
+     },
+     "passes its row"},
+    {"OverflowRowPointingToItself",
+     [](auto& bytes, std::size_t page) {
+         const std::size_t offsetAt = page * kPageSize + kDataRowOffsets;
+         const std::uint16_t offset = static_cast<std::uint16_t>(bytes[offsetAt] | bytes[offsetAt + 1] << 8);
+         putU16(bytes, offsetAt, offset | 0x4000);
+         putU32(bytes, page * kPageSize + (offset & 0x1FFF), static_cast<std::uint32_t>(page << 8));
+     },
+     "overflow row"},
+    {"TruncatedBeforeTheTable", [](auto& bytes, std::size_t page) { bytes.resize(page * kPageSize); },
+     "past the end of the file"},
+    {"TruncatedInsideTheCatalog", [](auto& bytes, std::size_t) { bytes.resize(2 * kPageSize + 100); },
+     "past the end of the file"},
+};
+
+class Damaged : public ::testing::TestWithParam<DamageCase>
+{};
+
+// Opens the file and reads every value of every table.
+void readEverything(std::vector<std::uint8_t> bytes)
+{
+    const Database database = Database::openBytes(std::move(bytes), "damaged.mdb", "");
+    for (const std::string& name : database.tableNames()) {
+        const Table table = database.table(name);
+        for (RowCursor rows = table.rows(); rows.next();) {
+            for (std::size_t i = 0; i < table.columns().size(); ++i) {
+                (void)rows.value(i);
+            }
+        }
+    }
+}
+
+TEST_P(Damaged, FailsNamingTheDamage)
+{
+    std::vector<std::uint8_t> bytes = fixtureBytes("V2003-no-password.mdb");
+    const std::size_t dataPage = table1DataPage(bytes);
+    ASSERT_LT(dataPage, bytes.size() / kPageSize);
+    GetParam().damage(bytes, dataPage);
+    try {
+        readEverything(std::move(bytes));
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.status(), status::kGeneralFailure);
+        EXPECT_THAT(failure.description(), HasSubstr("The database file \"damaged.mdb\" is damaged: "));
+        EXPECT_THAT(failure.description(), HasSubstr(GetParam().reason));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, Damaged, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JetDatabase, ReadsTheUndamagedFixtureUsedForDamage)
+{
+    EXPECT_NO_THROW(readEverything(fixtureBytes("V2003-no-password.mdb")));
+}
+
+} // namespace
+} // namespace platform::jet
