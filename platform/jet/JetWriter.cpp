@@ -439,6 +439,26 @@ std::vector<std::uint8_t> textBytes(std::string_view utf8)
     return utf16leBytes(utf8ToUtf16(utf8));
 }
 
+// Texts are stored uncompressed, except one that starts with U+FEFF: readers would take its first
+// bytes, FF FE, for the mark of a compressed text. It is stored in that form, switched at once to
+// uncompressed characters; there a character U+xx00 would read as a switch, so none may follow.
+std::optional<std::vector<std::uint8_t>> storedText(std::string_view utf8)
+{
+    constexpr char16_t kByteOrderMark = 0xFEFF;
+    constexpr std::uint8_t kCompressionSwitch = 0x00;
+    std::u16string units = utf8ToUtf16(utf8);
+    if (units.empty() || units.front() != kByteOrderMark) {
+        return utf16leBytes(units);
+    }
+    if (std::any_of(units.begin(), units.end(), [](char16_t unit) { return (unit & 0xFF) == 0; })) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes = {0xFF, 0xFE, kCompressionSwitch};
+    std::vector<std::uint8_t> characters = utf16leBytes(units);
+    bytes.insert(bytes.end(), characters.begin(), characters.end());
+    return bytes;
+}
+
 // A usage map row listing `pages` (ascending), with the usage map pages an indirect map needs.
 struct UsageMap
 {
@@ -492,7 +512,8 @@ bool validName(std::string_view name)
         return false;
     }
     return std::none_of(units.begin(), units.end(), [](char16_t unit) {
-        return unit < 0x20 || unit == u'.' || unit == u'!' || unit == u'`' || unit == u'[' || unit == u']';
+        return unit < 0x20 || unit == u'.' || unit == u'!' || unit == u'`' || unit == u'[' || unit == u']' ||
+               unit == 0xFEFF;
     });
 }
 
@@ -576,10 +597,16 @@ StoredValue storeValue(const NewTable& table, std::size_t row, std::size_t colum
     if (!text) {
         fail(where(table, row, column) + "a number where a text is expected.");
     }
-    std::vector<std::uint8_t> bytes = textBytes(*text);
+    const std::size_t characters = utf8ToUtf16(*text).size();
+    std::optional<std::vector<std::uint8_t>> stored = storedText(*text);
+    if (!stored) {
+        fail(where(table, row, column) +
+             "a text that starts with U+FEFF cannot hold a character U+xx00 in a Jet 4 file.");
+    }
+    std::vector<std::uint8_t>& bytes = *stored;
     if (definition.type == ColumnType::Text) {
-        if (bytes.size() / 2 > definition.textCharacters) {
-            fail(where(table, row, column) + "the text has " + std::to_string(bytes.size() / 2) +
+        if (characters > definition.textCharacters) {
+            fail(where(table, row, column) + "the text has " + std::to_string(characters) +
                  " characters, the column holds at most " + std::to_string(definition.textCharacters) + ".");
         }
         return bytes;

@@ -35,9 +35,12 @@ struct NewDatabaseOptions
     double creationDate = 0; // days since 1899-12-30; Jet masks the password with it
 
     // Layouts Access makes when a file is edited, produced on purpose so readers can be tested on them:
-    // rows (by index into NewTable::rows) written and then marked deleted, and rows moved to another data
-    // page with only a pointer left in their place (overflow rows). Readers must skip the first and
-    // follow the second.
+    // rows (by index into NewTable::rows) written and then marked deleted (row offset flags 0xC000, as
+    // Access marks them), and rows moved to another data page with only a pointer left in their place
+    // (overflow rows: the pointer's offset has flag 0x4000; the moved row, on a page after all others,
+    // has flag 0x8000 so it is reached only through its pointer). Readers must skip the first and follow
+    // the second. Readers that do not follow pointers (mdbtools, mdb-reader) skip every row with 0x4000
+    // and read the moved rows where they lie, after the others.
     std::set<std::size_t> deletedRows;
     std::set<std::size_t> overflowRows;
 };

@@ -228,6 +228,7 @@ std::string repeated(const std::string& piece, std::size_t times)
 
 const std::string kArabicLetter = "\xd8\xb3";               // U+0633, 2 bytes in UTF-16
 const std::string kNonBmp = "\xf0\x9f\x8c\x99";             // U+1F319, a surrogate pair
+const std::string kByteOrderMark = "\xef\xbb\xbf";          // U+FEFF
 const std::string kArabicWord = "\xd9\x86\xd8\xac\xd9\x85"; // "star"
 
 TEST_F(JetWriterOracleTest, SignValuesReadBackExactly)
@@ -248,6 +249,9 @@ TEST_F(JetWriterOracleTest, SignValuesReadBackExactly)
         {std::int64_t{9}, std::int64_t{9}, std::string("chain of three"),
          repeated(kArabicWord + " " + kNonBmp, 1000)},
         {std::int64_t{10}, std::int64_t{10}, std::string("after the chains"), repeated("z", 70)},
+        // FF FE, the first bytes of U+FEFF, also mark a compressed text.
+        {std::int64_t{11}, std::int64_t{11}, kByteOrderMark + "mark", kByteOrderMark},
+        {std::int64_t{12}, std::int64_t{12}, kByteOrderMark, kByteOrderMark + repeated(kArabicWord, 40)},
     };
     expectOraclesRead(table, {}, table.rows);
 }
@@ -394,6 +398,8 @@ const InvalidCase kInvalidCases[] = {
     {"too few values", [](NewTable& t, NewDatabaseOptions&) { t.rows[1].pop_back(); }, "Row 1"},
     {"too many values", [](NewTable& t, NewDatabaseOptions&) { t.rows[0].push_back(std::int64_t{1}); },
      "Row 0"},
+    {"U+FEFF followed by U+0100",
+     [](NewTable& t, NewDatabaseOptions&) { t.rows[1][3] = kByteOrderMark + "\xc4\x80"; }, "\"3\""},
     {"password of 21 characters",
      [](NewTable&, NewDatabaseOptions& o) { o.password = repeated(kArabicLetter, 21); }, "20 characters"},
     {"table name of 65 characters", [](NewTable& t, NewDatabaseOptions&) { t.name = repeated("T", 65); },
