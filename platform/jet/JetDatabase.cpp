@@ -378,12 +378,13 @@ private:
             page.u32(detail::kDataPageOwner) != table_->definition.page) {
             damaged("an overflow row points outside its table");
         }
+        // The target carries the deleted flag so that scans pass it by; both flags mark a deleted pointer.
         std::uint16_t flags = 0;
         row = file_.row(page, at.row, &flags);
-        if ((flags & detail::kRowOverflow) != 0) {
+        if (flags == detail::kRowOverflow) {
             damaged("an overflow row points to another overflow row");
         }
-        return (flags & detail::kRowDeleted) == 0;
+        return flags != (detail::kRowOverflow | detail::kRowDeleted);
     }
 
     void setRow(ByteView row)

@@ -3,6 +3,7 @@
 
 #include "JetDatabase.h"
 
+#include "JetWriter.h"
 #include "platform/Failure.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -422,6 +424,204 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Damaged, ::testing::ValuesIn(kDamageCases),
 TEST(JetDatabase, ReadsTheUndamagedFixtureUsedForDamage)
 {
     EXPECT_NO_THROW(readEverything(fixtureBytes("V2003-no-password.mdb")));
+}
+
+// -- files the writer makes: the layouts Access leaves after edits, and long memos
+
+std::string repeated(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+const std::string kArabicMemo = repeated("\u0645", 3000);  // needs a chain of long-value pages
+const std::string kLatinMemo = repeated("abcdefghij", 50); // one long-value page
+const std::string kNonBmp = "\U0001F600 sign";
+
+NewTable signTable()
+{
+    NewTable table;
+    table.name = "FLASHSIGN";
+    table.columns = {{"Month", ColumnType::LongInteger},
+                     {"Day", ColumnType::LongInteger},
+                     {"4", ColumnType::Text, 255},
+                     {"3", ColumnType::Memo}};
+    table.rows = {
+        {std::int64_t{1}, std::int64_t{1}, std::string("first"), std::string("short memo")},
+        {std::int64_t{1}, std::int64_t{2}, std::string("deleted"), std::string("gone")},
+        {std::int64_t{1}, std::int64_t{3}, std::string("moved"), kLatinMemo},
+        {std::int64_t{12}, std::int64_t{31}, std::string("\u0639\u0631\u0628\u064A"), kArabicMemo},
+        {std::monostate{}, std::int64_t{-2147483647 - 1}, std::string(), std::monostate{}},
+        {std::int64_t{2147483647}, std::monostate{}, kNonBmp, std::string()},
+    };
+    return table;
+}
+
+std::vector<std::vector<Value>> allRows(const Table& table)
+{
+    std::vector<std::vector<Value>> rows;
+    for (RowCursor cursor = table.rows(); cursor.next();) {
+        rows.emplace_back();
+        for (std::size_t i = 0; i < table.columns().size(); ++i) {
+            rows.back().push_back(cursor.value(i));
+        }
+    }
+    return rows;
+}
+
+std::vector<Value> asValues(const std::vector<NewValue>& row)
+{
+    std::vector<Value> values;
+    for (const NewValue& value : row) {
+        values.push_back(std::visit([](const auto& v) { return Value(v); }, value));
+    }
+    return values;
+}
+
+TEST(WrittenFiles, ReadBackWhatWasWrittenSkippingDeletedRowsAndFollowingMovedOnes)
+{
+    const NewTable table = signTable();
+    const struct
+    {
+        const char* name;
+        std::set<std::size_t> deleted;
+        std::set<std::size_t> moved;
+    } layouts[] = {{"as written", {}, {}}, {"edited", {1}, {2, 3}}, {"all moved", {}, {0, 1, 2, 3, 4, 5}}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        NewDatabaseOptions options;
+        options.password = "s\u00E9same";
+        options.creationDate = 45000.5;
+        options.deletedRows = layout.deleted;
+        options.overflowRows = layout.moved;
+        const Database database =
+            Database::openBytes(writeJet4Database(table, options), "signs.mdb", "s\u00E9same");
+        EXPECT_EQ(database.tableNames(), std::vector<std::string>{"FLASHSIGN"});
+
+        std::vector<std::vector<Value>> expected;
+        for (std::size_t i = 0; i < table.rows.size(); ++i) {
+            if (!layout.deleted.contains(i)) {
+                expected.push_back(asValues(table.rows[i]));
+            }
+        }
+        // Row by row, value by value: a whole 3,000-character memo is too long to print on failure.
+        const auto rows = allRows(database.table("flashsign"));
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                EXPECT_TRUE(rows[r][c] == expected[r][c]) << "row " << r << ", column " << c;
+            }
+        }
+    }
+}
+
+// Long-value rows of a written file: (offset of the row in the file, its pointer).
+std::vector<std::pair<std::size_t, std::uint32_t>> longValueRows(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::pair<std::size_t, std::uint32_t>> rows;
+    for (std::size_t page = 1; page < bytes.size() / kPageSize; ++page) {
+        const std::size_t start = page * kPageSize;
+        if (bytes[start] != 0x01 || std::memcmp(&bytes[start + kDataPageOwner], "LVAL", 4) != 0) {
+            continue;
+        }
+        const std::size_t count = bytes[start + kDataRowCount] | bytes[start + kDataRowCount + 1] << 8;
+        for (std::size_t row = 0; row < count; ++row) {
+            const std::size_t at = start + kDataRowOffsets + 2 * row;
+            const std::size_t offset = (bytes[at] | bytes[at + 1] << 8) & 0x1FFF;
+            rows.emplace_back(start + offset, static_cast<std::uint32_t>(page << 8 | row));
+        }
+    }
+    return rows;
+}
+
+struct LongValueDamage
+{
+    const char* name;
+    // Damages the first piece of the Arabic memo's chain.
+    std::function<void(std::vector<std::uint8_t>&, std::size_t rowAt, std::uint32_t pointer)> damage;
+    const char* reason;
+};
+
+const LongValueDamage kLongValueDamage[] = {
+    {"ChainPointingToItself",
+     [](auto& bytes, std::size_t at, std::uint32_t self) { putU32(bytes, at, self); },
+     "a long value's chain loops"},
+    {"ChainEndingEarly", [](auto& bytes, std::size_t at, std::uint32_t) { putU32(bytes, at, 0); },
+     "ends before its stated length"},
+    {"ChainLeavingTheFile", [](auto& bytes, std::size_t at, std::uint32_t) { putU32(bytes, at, 0x00FFFF00); },
+     "past the end of the file"},
+    {"ChainPointingToARowThePageLacks",
+     [](auto& bytes, std::size_t at, std::uint32_t self) { putU32(bytes, at, (self & ~0xFFu) | 0x80); },
+     "does not have"},
+    {"ChainPointingToATablePage",
+     [](auto& bytes, std::size_t at, std::uint32_t) { putU32(bytes, at, 2u << 8); }, "holds none"},
+};
+
+class DamagedLongValue : public ::testing::TestWithParam<LongValueDamage>
+{};
+
+TEST_P(DamagedLongValue, FailsNamingTheDamage)
+{
+    NewTable table = signTable();
+    table.rows = {table.rows[3]};
+    std::vector<std::uint8_t> bytes = writeJet4Database(table, {});
+    const auto rows = longValueRows(bytes);
+    // The chain's first piece is the one whose successor is another long-value row.
+    const auto first =
+        std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return u32At(bytes, row.first) != 0; });
+    ASSERT_NE(first, rows.end());
+    GetParam().damage(bytes, first->first, first->second);
+    try {
+        readEverything(std::move(bytes));
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.status(), status::kGeneralFailure);
+        EXPECT_THAT(failure.description(), HasSubstr("is damaged: "));
+        EXPECT_THAT(failure.description(), HasSubstr(GetParam().reason));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, DamagedLongValue, ::testing::ValuesIn(kLongValueDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WrittenFiles, OverflowRowPointingToAnotherOverflowRowIsDamage)
+{
+    NewDatabaseOptions options;
+    options.overflowRows = {0, 1};
+    std::vector<std::uint8_t> bytes = writeJet4Database(signTable(), options);
+    // Point the first moved row's pointer at the second row's pointer.
+    const std::vector<std::uint8_t> marker = {0xFF, 0xFE, 'f', 'i', 'r', 's', 't'};
+    const std::size_t movedPage =
+        static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()) -
+                                 bytes.begin()) /
+        kPageSize;
+    bool redirected = false;
+    for (std::size_t page = 1; page < bytes.size() / kPageSize && !redirected; ++page) {
+        const std::size_t start = page * kPageSize;
+        if (bytes[start] != 0x01 || page == movedPage ||
+            std::memcmp(&bytes[start + kDataPageOwner], "LVAL", 4) == 0) {
+            continue;
+        }
+        const std::size_t count = bytes[start + kDataRowCount] | bytes[start + kDataRowCount + 1] << 8;
+        for (std::size_t row = 0; row + 1 < count && !redirected; ++row) {
+            const std::size_t at = start + kDataRowOffsets + 2 * row;
+            const std::size_t offset = bytes[at] | bytes[at + 1] << 8;
+            if ((offset & 0x4000) != 0) {
+                putU32(bytes, start + (offset & 0x1FFF), static_cast<std::uint32_t>(page << 8 | (row + 1)));
+                redirected = true;
+            }
+        }
+    }
+    ASSERT_TRUE(redirected);
+    try {
+        readEverything(std::move(bytes));
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_THAT(failure.description(), HasSubstr("an overflow row points to another overflow row"));
+    }
 }
 
 } // namespace
