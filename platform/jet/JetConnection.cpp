@@ -1,5 +1,6 @@
 #include "JetConnection.h"
 
+#include "JetText.h"
 #include "SelectQuery.h"
 #include "platform/ConnectionString.h"
 #include "platform/Failure.h"
@@ -15,84 +16,11 @@ namespace {
 
 constexpr std::string_view kProvider = "Microsoft.Jet.OLEDB.4.0";
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
 // Overwrites a secret before its memory is given back.
 void wipe(std::string& secret)
 {
     std::fill(secret.begin(), secret.end(), '\0');
     secret.clear();
-}
-
-// The next character of UTF-8 text; a byte that starts no valid character stands for itself, apart
-// from every real character.
-char32_t nextCharacter(std::string_view text, std::size_t& position)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(position);
-    std::size_t length = 0;
-    char32_t character = 0;
-    if (lead < 0x80) {
-        ++position;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        character = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        character = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        character = lead & 0x07;
-    }
-    if (length == 0 || position + length > text.size()) {
-        ++position;
-        return 0x110000 + lead;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(position + i) & 0xC0) != 0x80) {
-            ++position;
-            return 0x110000 + lead;
-        }
-        character = (character << 6) | (byte(position + i) & 0x3F);
-    }
-    position += length;
-    return character;
-}
-
-// Capital letters of the alphabets whose small letters lie at a fixed distance.
-char32_t lowerCase(char32_t c)
-{
-    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3A9) ||
-        (c >= 0x410 && c <= 0x42F)) {
-        return c + 0x20;
-    }
-    if (c >= 0x400 && c <= 0x40F) {
-        return c + 0x50;
-    }
-    return c;
-}
-
-// Texts compare as Jet's General sort order compares them: letters without regard to case.
-bool textsMatch(std::string_view a, std::string_view b)
-{
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (lowerCase(nextCharacter(a, i)) != lowerCase(nextCharacter(b, j))) {
-            return false;
-        }
-    }
-    return i == a.size() && j == b.size();
 }
 
 bool holdsNumbers(ColumnType type)
@@ -198,7 +126,7 @@ bool conditionHolds(const Value& value, const Literal& literal)
 {
     if (const auto* text = std::get_if<std::string>(&literal)) {
         const auto* stored = std::get_if<std::string>(&value);
-        return stored != nullptr && textsMatch(*stored, *text);
+        return stored != nullptr && equalsIgnoringCase(*stored, *text);
     }
     return numberMatches(value, literal);
 }
@@ -405,7 +333,7 @@ void JetConnection::open()
     } wipeValues{*pairs};
 
     const auto provider = pairs->find("provider");
-    if (provider == pairs->end() || !equalsIgnoringAsciiCase(provider->second, kProvider)) {
+    if (provider == pairs->end() || !equalsIgnoringCase(provider->second, kProvider)) {
         throw Failure(status::kProviderNotFound,
                       "The database provider \"" +
                           (provider == pairs->end() ? std::string() : provider->second) +

@@ -63,21 +63,6 @@ auto guarded(const std::string& fileName, Read&& read) -> decltype(read())
     }
 }
 
-// Jet matches names without regard to case; this folds the scripts names are written in.
-std::u16string foldCase(std::string_view utf8)
-{
-    std::u16string folded = utf8ToUtf16(utf8);
-    for (char16_t& c : folded) {
-        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB) ||
-            (c >= 0x410 && c <= 0x42F)) {
-            c = static_cast<char16_t>(c + 0x20);
-        } else if (c >= 0x400 && c <= 0x40F) {
-            c = static_cast<char16_t>(c + 0x50);
-        }
-    }
-    return folded;
-}
-
 std::string jet4Text(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < 2 || bytes[0] != kCompressedTextMark0 || bytes[1] != kCompressedTextMark1) {

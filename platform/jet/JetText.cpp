@@ -166,4 +166,23 @@ std::optional<std::string> utf8ToCodePage(std::string_view utf8, std::uint16_t c
     return out;
 }
 
+std::u16string foldCase(std::string_view utf8)
+{
+    std::u16string folded = utf8ToUtf16(utf8);
+    for (char16_t& c : folded) {
+        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB) ||
+            (c >= 0x410 && c <= 0x42F)) {
+            c = static_cast<char16_t>(c + 0x20);
+        } else if (c >= 0x400 && c <= 0x40F) {
+            c = static_cast<char16_t>(c + 0x50);
+        }
+    }
+    return folded;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return foldCase(a) == foldCase(b);
+}
+
 } // namespace platform::jet

@@ -23,4 +23,9 @@ std::string codePageToUtf8(std::span<const std::uint8_t> bytes, std::uint16_t co
 // UTF-8 to a Windows code page; nothing when a character has no place in it.
 std::optional<std::string> utf8ToCodePage(std::string_view utf8, std::uint16_t codePage);
 
+// Jet matches names, and texts in its General sort order, without regard to letter case. This folds the
+// capitals of the Latin-1, Greek and Cyrillic alphabets, whose small letters lie at a fixed distance.
+std::u16string foldCase(std::string_view utf8);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
 } // namespace platform::jet

@@ -1,5 +1,6 @@
 #include "SelectQuery.h"
 
+#include "JetText.h"
 #include "platform/Failure.h"
 
 #include <array>
@@ -29,20 +30,6 @@ bool startsWord(char c)
 bool continuesWord(char c)
 {
     return startsWord(c) || isDigit(c);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Words that end a name list or start a clause, so they cannot stand bare as names.
