@@ -624,5 +624,99 @@ TEST(WrittenFiles, OverflowRowPointingToAnotherOverflowRowIsDamage)
     }
 }
 
+// -- Jet 3 rows past 256 bytes: one-byte offsets plus a jump table. No Access file at hand has such a
+// row, so one is made in Table1 of the Jet 3 fixture, and mdb-export reads it too.
+
+constexpr std::size_t kJet3PageSize = 2048;
+constexpr std::size_t kJet3RowCount = 8;
+constexpr std::size_t kJet3RowOffsets = 10;
+
+// Replaces the rows of Table1's data page with one row whose texts A and B have the given lengths.
+std::vector<std::uint8_t> jet3FileWithLongRow(std::size_t aLength, std::size_t bLength)
+{
+    std::vector<std::uint8_t> bytes = fixtureBytes("V1997-no-password.mdb");
+    const std::vector<std::uint8_t> marker = {'a', 'b', 'c', 'd', 'e', 'f', 'g'};
+    const std::size_t at = static_cast<std::size_t>(
+        std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()) - bytes.begin());
+    const std::size_t page = at / kJet3PageSize * kJet3PageSize;
+    // The row holding "abcdefg" (short: no jump table): its fixed data ends where its first text starts.
+    const std::size_t rowCount = bytes[page + kJet3RowCount];
+    std::size_t rowStart = 0;
+    std::size_t rowEnd = kJet3PageSize;
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        const std::size_t start =
+            (bytes[page + kJet3RowOffsets + 2 * row] | bytes[page + kJet3RowOffsets + 2 * row + 1] << 8) &
+            0x1FFF;
+        if (page + start <= at) {
+            rowStart = start;
+            break;
+        }
+        rowEnd = start;
+    }
+    const std::size_t columns = bytes[page + rowStart];
+    const std::size_t maskSize = (columns + 7) / 8;
+    const std::size_t firstText = bytes[page + rowEnd - maskSize - 2];
+    std::vector<std::uint8_t> row(bytes.begin() + static_cast<std::ptrdiff_t>(page + rowStart),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(page + rowStart + firstText));
+    const std::vector<std::uint8_t> mask(bytes.begin() +
+                                             static_cast<std::ptrdiff_t>(page + rowEnd - maskSize),
+                                         bytes.begin() + static_cast<std::ptrdiff_t>(page + rowEnd));
+
+    const std::size_t offsets[] = {row.size(), row.size() + aLength, row.size() + aLength + bLength};
+    row.insert(row.end(), aLength, 'x');
+    row.insert(row.end(), bLength, 'y');
+    row.push_back(static_cast<std::uint8_t>(offsets[2])); // eod
+    row.push_back(static_cast<std::uint8_t>(offsets[1]));
+    row.push_back(static_cast<std::uint8_t>(offsets[0]));
+    const std::size_t jumps = (row.size() + 1 + maskSize) / 256; // the row's length, jumps included, less one
+    for (std::size_t jump = jumps; jump-- > 0;) {
+        std::uint8_t first = 0xFF;
+        for (std::size_t i = 3; i-- > 0;) {
+            if (offsets[i] >= 256 * (jump + 1)) {
+                first = static_cast<std::uint8_t>(i);
+            }
+        }
+        row.push_back(first);
+    }
+    row.push_back(2); // variable columns
+    row.insert(row.end(), mask.begin(), mask.end());
+
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(page + kJet3RowOffsets),
+              bytes.begin() + static_cast<std::ptrdiff_t>(page + kJet3PageSize), 0);
+    bytes[page + kJet3RowCount] = 1;
+    putU16(bytes, page + kJet3RowOffsets, static_cast<std::uint16_t>(kJet3PageSize - row.size()));
+    std::copy(row.begin(), row.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(page + kJet3PageSize - row.size()));
+    return bytes;
+}
+
+TEST(JetDatabase, ReadsJet3RowsLongerThan256BytesThroughTheirJumpTable)
+{
+    const std::pair<std::size_t, std::size_t> textLengths[] = {{200, 100}, {250, 5}, {300, 250}, {240, 0}};
+    for (const auto& [aLength, bLength] : textLengths) {
+        SCOPED_TRACE(std::to_string(aLength) + " and " + std::to_string(bLength) + " characters");
+        std::vector<std::uint8_t> bytes = jet3FileWithLongRow(aLength, bLength);
+        const Table table = Database::openBytes(bytes, "long-rows.mdb", "").table("Table1");
+        RowCursor rows = table.rows();
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.value(0), Value(std::string(aLength, 'x')));
+        EXPECT_EQ(rows.value(1), Value(std::string(bLength, 'y')));
+        EXPECT_EQ(rows.value(4), Value(std::int64_t{333333333}));
+        EXPECT_FALSE(rows.next());
+
+        if (haveMdbTools()) {
+            const std::string path = ::testing::TempDir() + "/long-rows.mdb";
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+            const auto exported =
+                parseCsv(commandOutput("mdb-export -q '\"' -d ',' '" + path + "' Table1").value_or(""));
+            ASSERT_EQ(exported.size(), 2u);
+            EXPECT_EQ(exported[1][0], std::string(aLength, 'x'));
+            EXPECT_EQ(exported[1][1], std::string(bLength, 'y'));
+        }
+    }
+}
+
 } // namespace
 } // namespace platform::jet
