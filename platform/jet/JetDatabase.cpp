@@ -604,7 +604,7 @@ std::vector<CatalogEntry> readCatalog(const std::shared_ptr<const DatabaseState>
         }
         Value nameValue = rows.value(*name);
         const Value idValue = rows.value(*id);
-        const auto* tableName = std::get_if<std::string>(&nameValue);
+        auto* tableName = std::get_if<std::string>(&nameValue);
         const auto* tableId = std::get_if<std::int64_t>(&idValue);
         if (tableName == nullptr || tableId == nullptr) {
             continue;

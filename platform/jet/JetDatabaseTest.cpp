@@ -39,8 +39,9 @@ std::optional<std::string> commandOutput(const std::string& command)
     }
     std::string output;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        output.append(buffer, n);
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, got);
     }
     return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
 }
@@ -475,6 +476,7 @@ std::vector<std::vector<Value>> allRows(const Table& table)
 std::vector<Value> asValues(const std::vector<NewValue>& row)
 {
     std::vector<Value> values;
+    values.reserve(row.size());
     for (const NewValue& value : row) {
         values.push_back(std::visit([](const auto& v) { return Value(v); }, value));
     }
