@@ -5,6 +5,7 @@
 #include "lumeno/settings/ModIni.h"
 #include "lumeno/signwindow/Form1.h"
 #include "lumeno/startup/ModMain.h"
+#include "platform/jet/JetConnection.h"
 #include "platform/posix/LocaleTextCodec.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFileStore.h"
@@ -16,7 +17,6 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtOptionsDialog.h"
 #include "platform/qt/QtSignWindow.h"
-#include "platform/jet/JetConnection.h"
 
 #include <QApplication>
 #include <clocale>
