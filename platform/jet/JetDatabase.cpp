@@ -120,8 +120,8 @@ struct CatalogEntry
 class DatabaseState
 {
 public:
-    DatabaseState(std::vector<std::uint8_t> bytes, const JetHeader& header, std::string fileName)
-        : fileName(std::move(fileName)), header(header), file(std::move(bytes), header)
+    DatabaseState(std::unique_ptr<detail::PageSource> source, const JetHeader& header, std::string fileName)
+        : fileName(std::move(fileName)), header(header), file(std::move(source), header)
     {}
 
     std::string text(std::span<const std::uint8_t> bytes) const
@@ -335,7 +335,7 @@ private:
     {
         while (pageIndex_ < pages_.size()) {
             const std::uint32_t number = pages_[pageIndex_++];
-            const ByteView page = file_.page(number);
+            const ByteView page = file_.pageForScan(number, pageBuffer_);
             // A usage map may name pages since given to another table: those rows are not ours.
             if (page.u8(detail::kPageType) != detail::kDataPage ||
                 page.u32(detail::kDataPageOwner) != table_->definition.page) {
@@ -514,6 +514,7 @@ private:
     bool jet3_;
     std::vector<std::uint32_t> pages_;
     std::size_t pageIndex_ = 0;
+    std::vector<std::uint8_t> pageBuffer_; // the data page being scanned, unless the file keeps it anyway
     ByteView page_;
     std::size_t pageRowCount_ = 0;
     std::size_t nextRow_ = 0;
@@ -626,27 +627,93 @@ std::vector<CatalogEntry> readCatalog(const std::shared_ptr<const DatabaseState>
     return entries;
 }
 
-std::vector<std::uint8_t> readWholeFile(const std::string& path)
+// The database file, read a page at a time as the reader needs it.
+class FileSource final : public detail::PageSource
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        throw Failure(status::kGeneralFailure,
-                      "The database file \"" + path + "\" cannot be opened: it is a folder.");
+public:
+    explicit FileSource(const std::string& path)
+    {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            throw Failure(status::kGeneralFailure,
+                          "The database file \"" + path + "\" cannot be opened: it is a folder.");
+        }
+        file_.open(path, std::ios::binary);
+        if (!file_) {
+            throw Failure(status::kGeneralFailure, "The database file \"" + path +
+                                                       "\" cannot be opened: " + std::strerror(errno) + ".");
+        }
+        file_.seekg(0, std::ios::end);
+        const std::streamoff size = file_.tellg();
+        if (size < 0) {
+            throw Failure(status::kGeneralFailure, "The database file \"" + path + "\" cannot be read.");
+        }
+        size_ = static_cast<std::uint64_t>(size);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw Failure(status::kGeneralFailure,
-                      "The database file \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".");
+
+    std::uint64_t size() const override { return size_; }
+
+    bool read(std::uint64_t offset, std::span<std::uint8_t> out) override
+    {
+        if (offset > size_ || out.size() > size_ - offset) {
+            return false;
+        }
+        // Scans read pages in order: a seek only where they skip.
+        if (offset != position_) {
+            file_.clear();
+            file_.seekg(static_cast<std::streamoff>(offset));
+        }
+        if (!file_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
+            position_ = UINT64_MAX;
+            return false;
+        }
+        position_ = offset + out.size();
+        return true;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (size < 0 ||
-        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        throw Failure(status::kGeneralFailure, "The database file \"" + path + "\" cannot be read.");
+
+private:
+    std::ifstream file_;
+    std::uint64_t size_ = 0;
+    std::uint64_t position_ = UINT64_MAX;
+};
+
+class MemorySource final : public detail::PageSource
+{
+public:
+    explicit MemorySource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+    std::uint64_t size() const override { return bytes_.size(); }
+
+    bool read(std::uint64_t offset, std::span<std::uint8_t> out) override
+    {
+        if (offset > bytes_.size() || out.size() > bytes_.size() - offset) {
+            return false;
+        }
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+        return true;
     }
-    return bytes;
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+std::shared_ptr<const DatabaseState> openSource(std::unique_ptr<detail::PageSource> source,
+                                                const std::string& fileName, std::string_view password)
+{
+    std::vector<std::uint8_t> page0(
+        static_cast<std::size_t>(std::min<std::uint64_t>(source->size(), kJet4PageSize)));
+    if (!source->read(0, page0)) {
+        throw Failure(status::kGeneralFailure, "The database file \"" + fileName + "\" cannot be read.");
+    }
+    const JetHeader header = readJetHeader(page0, fileName);
+    if (!passwordOpens(header, password)) {
+        throw Failure(status::kAuthenticationFailed, "Not a valid password.");
+    }
+    return guarded(fileName, [&] {
+        auto state = std::make_shared<DatabaseState>(std::move(source), header, fileName);
+        state->catalog = readCatalog(state);
+        return std::shared_ptr<const DatabaseState>(std::move(state));
+    });
 }
 
 } // namespace
@@ -688,22 +755,13 @@ Database::Database(std::shared_ptr<const DatabaseState> state) : state_(std::mov
 
 Database Database::openFile(const std::string& path, std::string_view password)
 {
-    return openBytes(readWholeFile(path), path, password);
+    return Database(openSource(std::make_unique<FileSource>(path), path, password));
 }
 
 Database Database::openBytes(std::vector<std::uint8_t> bytes, const std::string& fileName,
                              std::string_view password)
 {
-    const auto page0 = std::span<const std::uint8_t>(bytes).first(std::min(bytes.size(), kJet4PageSize));
-    const JetHeader header = readJetHeader(page0, fileName);
-    if (!passwordOpens(header, password)) {
-        throw Failure(status::kAuthenticationFailed, "Not a valid password.");
-    }
-    return guarded(fileName, [&] {
-        auto state = std::make_shared<DatabaseState>(std::move(bytes), header, fileName);
-        state->catalog = readCatalog(state);
-        return Database(std::move(state));
-    });
+    return Database(openSource(std::make_unique<MemorySource>(std::move(bytes)), fileName, password));
 }
 
 const JetHeader& Database::header() const

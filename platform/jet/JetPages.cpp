@@ -2,15 +2,41 @@
 
 namespace platform::jet::detail {
 
-PageFile::PageFile(std::vector<std::uint8_t> bytes, const JetHeader& header)
-    : bytes_(std::move(bytes)), pageSize_(header.pageSize),
+PageFile::PageFile(std::unique_ptr<PageSource> source, const JetHeader& header)
+    : source_(std::move(source)), header_(header), fileSize_(source_->size()), pageSize_(header.pageSize),
       layout_(header.version == JetVersion::Jet3 ? &kJet3Layout : &kJet4Layout)
 {
-    const std::size_t pages = bytes_.size() / pageSize_;
+    const std::uint64_t pages = fileSize_ / pageSize_;
     pageCount_ = pages > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(pages);
-    for (std::uint32_t number = 1; number < pageCount_; ++number) {
-        decodePage(header, number, std::span<std::uint8_t>(bytes_).subspan(number * pageSize_, pageSize_));
+    pages_.resize(pageCount_);
+}
+
+void PageFile::read(std::uint32_t number, std::span<std::uint8_t> bytes) const
+{
+    if (!source_->read(std::uint64_t{number} * pageSize_, bytes)) {
+        damaged("a page cannot be read; the file may have changed while it was open");
     }
+    decodePage(header_, number, bytes);
+}
+
+void PageFile::load(std::uint32_t number) const
+{
+    auto page = std::make_unique_for_overwrite<std::uint8_t[]>(pageSize_);
+    read(number, std::span<std::uint8_t>(page.get(), pageSize_));
+    pages_[number] = std::move(page);
+}
+
+ByteView PageFile::pageForScan(std::uint32_t number, std::vector<std::uint8_t>& buffer) const
+{
+    if (number >= pageCount_) {
+        damaged("a page number lies past the end of the file");
+    }
+    if (pages_[number]) {
+        return page(number);
+    }
+    buffer.resize(pageSize_);
+    read(number, buffer);
+    return ByteView(buffer);
 }
 
 ByteView PageFile::row(ByteView page, std::uint8_t rowNumber, std::uint16_t* flags) const

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -127,15 +128,26 @@ struct RowPointer
     std::uint32_t packed() const { return page << 8 | row; }
 };
 
-// The file's bytes, pages decoded, checked once against the header's page size.
+// Where pages come from: the file, read as its pages are needed, or bytes already in memory.
+class PageSource
+{
+public:
+    virtual ~PageSource() = default;
+    virtual std::uint64_t size() const = 0;
+    // Fills `out` from `offset`; false when those bytes cannot be read.
+    virtual bool read(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+};
+
+// The file's pages, each read and decoded when first asked for and kept while the file is open, so a
+// lookup never reads the long values it does not need. Not for use from several threads at once.
 class PageFile
 {
 public:
-    PageFile(std::vector<std::uint8_t> bytes, const JetHeader& header);
+    PageFile(std::unique_ptr<PageSource> source, const JetHeader& header);
 
     std::size_t pageSize() const { return pageSize_; }
     std::uint32_t pageCount() const { return pageCount_; }
-    std::size_t fileSize() const { return bytes_.size(); }
+    std::uint64_t fileSize() const { return fileSize_; }
     const Layout& layout() const { return *layout_; }
 
     ByteView page(std::uint32_t number) const
@@ -143,17 +155,31 @@ public:
         if (number >= pageCount_) {
             damaged("a page number lies past the end of the file");
         }
-        return ByteView(std::span<const std::uint8_t>(bytes_).subspan(number * pageSize_, pageSize_));
+        if (!pages_[number]) {
+            load(number);
+        }
+        return ByteView(std::span<const std::uint8_t>(pages_[number].get(), pageSize_));
     }
+
+    // A page read in passing, as a scan reads each data page once: into `buffer` unless the file keeps
+    // it already, so a scan of a large table needs one page of memory rather than the whole table.
+    // The view lasts until `buffer` is next used.
+    ByteView pageForScan(std::uint32_t number, std::vector<std::uint8_t>& buffer) const;
 
     // The bytes of one row on a data or long-value page, from its offset to its neighbour's.
     ByteView row(ByteView page, std::uint8_t rowNumber, std::uint16_t* flags = nullptr) const;
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    void read(std::uint32_t number, std::span<std::uint8_t> bytes) const;
+    void load(std::uint32_t number) const;
+
+    std::unique_ptr<PageSource> source_;
+    JetHeader header_;
+    std::uint64_t fileSize_;
     std::size_t pageSize_;
     std::uint32_t pageCount_;
     const Layout* layout_;
+    mutable std::vector<std::unique_ptr<std::uint8_t[]>> pages_;
 };
 
 } // namespace platform::jet::detail
