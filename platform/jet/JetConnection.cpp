@@ -23,28 +23,6 @@ void wipe(std::string& secret)
     secret.clear();
 }
 
-bool holdsNumbers(ColumnType type)
-{
-    switch (type) {
-    case ColumnType::Boolean:
-    case ColumnType::Byte:
-    case ColumnType::Integer:
-    case ColumnType::LongInteger:
-    case ColumnType::Currency:
-    case ColumnType::Single:
-    case ColumnType::Double:
-    case ColumnType::DateTime:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool holdsText(ColumnType type)
-{
-    return type == ColumnType::Text || type == ColumnType::Memo;
-}
-
 std::string typeName(ColumnType type)
 {
     switch (type) {
@@ -279,7 +257,7 @@ private:
             throw unsupportedType(column, table);
         }
         const bool text = std::holds_alternative<std::string>(literal);
-        if (text ? !holdsText(column.type) : !holdsNumbers(column.type)) {
+        if (text ? !holdsText(column.type) : !holdsNumber(column.type)) {
             throw Failure(status::kDataTypeMismatch,
                           "Data type mismatch in criteria expression: the column \"" + column.name +
                               "\" of type " + typeName(column.type) + " is compared with " +

@@ -551,7 +551,7 @@ Value RowCursor::value(std::size_t column) const
 // ---------------------------------------------------------------------------------------------------
 // Tables and the catalog
 
-bool Column::supported() const
+bool holdsNumber(ColumnType type)
 {
     switch (type) {
     case ColumnType::Boolean:
@@ -562,12 +562,20 @@ bool Column::supported() const
     case ColumnType::Single:
     case ColumnType::Double:
     case ColumnType::DateTime:
-    case ColumnType::Text:
-    case ColumnType::Memo:
         return true;
     default:
         return false;
     }
+}
+
+bool holdsText(ColumnType type)
+{
+    return type == ColumnType::Text || type == ColumnType::Memo;
+}
+
+bool Column::supported() const
+{
+    return holdsNumber(type) || holdsText(type);
 }
 
 namespace {

@@ -31,6 +31,10 @@ enum class ColumnType : std::uint8_t
     Numeric = 0x10,
 };
 
+// The types this reader reads: numbers (Boolean among them) and texts. Others read as Unsupported.
+bool holdsNumber(ColumnType type);
+bool holdsText(ColumnType type);
+
 struct Currency
 {
     std::int64_t tenThousandths = 0; // exact: Jet keeps currency as a count of 1/10000

@@ -22,7 +22,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const std::string kTestData = JET_TESTDATA;
+const std::string kTestData = LUMENO_JET_TESTDATA;
 
 std::vector<std::uint8_t> fixtureBytes(const std::string& name)
 {

@@ -18,11 +18,6 @@ bool holdsWholeNumbers(ColumnType type)
     return type == ColumnType::Byte || type == ColumnType::Integer || type == ColumnType::LongInteger;
 }
 
-bool holdsText(ColumnType type)
-{
-    return type == ColumnType::Text || type == ColumnType::Memo;
-}
-
 Failure notASignTable(const Database& database, const std::string& what)
 {
     return Failure(status::kGeneralFailure,

@@ -1,5 +1,7 @@
-// Replays every stored fuzz input through the fuzz entry point, so it keeps working between fuzz runs.
+// Replays every stored input of a fuzz target through its entry point, so the target keeps working between
+// fuzz runs. Built into each target's replay test with FUZZ_CORPUS (the folder) and FUZZ_TARGET (a name).
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-TEST(FontReaderFuzzer, ReplaysTheStoredInputs)
+TEST(FUZZ_TARGET, ReplaysTheStoredInputs)
 {
     int replayed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(FUZZ_CORPUS)) {
