@@ -23,48 +23,11 @@ void wipe(std::string& secret)
     secret.clear();
 }
 
-std::string typeName(ColumnType type)
-{
-    switch (type) {
-    case ColumnType::Boolean:
-        return "Yes/No";
-    case ColumnType::Byte:
-        return "Byte";
-    case ColumnType::Integer:
-        return "Integer";
-    case ColumnType::LongInteger:
-        return "Long Integer";
-    case ColumnType::Currency:
-        return "Currency";
-    case ColumnType::Single:
-        return "Single";
-    case ColumnType::Double:
-        return "Double";
-    case ColumnType::DateTime:
-        return "Date/Time";
-    case ColumnType::Binary:
-        return "Binary";
-    case ColumnType::Text:
-        return "Text";
-    case ColumnType::Ole:
-        return "OLE Object";
-    case ColumnType::Memo:
-        return "Memo";
-    case ColumnType::Guid:
-        return "Replication ID";
-    case ColumnType::Numeric:
-        return "Decimal";
-    }
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(type));
-    return std::string("type ") + code;
-}
-
 Failure unsupportedType(const Column& column, const std::string& table)
 {
-    return Failure(status::kUnsupportedConversion, "The column \"" + column.name + "\" of the table \"" +
-                                                       table + "\" is of type " + typeName(column.type) +
-                                                       ", which is not supported.");
+    return Failure(status::kUnsupportedConversion,
+                   "The column \"" + column.name + "\" of the table \"" + table + "\" is of type " +
+                       columnTypeName(column.type) + ", which is not supported.");
 }
 
 using Literal = std::variant<std::int64_t, double, std::string>;
@@ -260,7 +223,7 @@ private:
         if (text ? !holdsText(column.type) : !holdsNumber(column.type)) {
             throw Failure(status::kDataTypeMismatch,
                           "Data type mismatch in criteria expression: the column \"" + column.name +
-                              "\" of type " + typeName(column.type) + " is compared with " +
+                              "\" of type " + columnTypeName(column.type) + " is compared with " +
                               (text ? "a text." : "a number."));
         }
     }

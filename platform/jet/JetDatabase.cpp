@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -571,6 +572,43 @@ bool holdsNumber(ColumnType type)
 bool holdsText(ColumnType type)
 {
     return type == ColumnType::Text || type == ColumnType::Memo;
+}
+
+std::string columnTypeName(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Boolean:
+        return "Yes/No";
+    case ColumnType::Byte:
+        return "Byte";
+    case ColumnType::Integer:
+        return "Integer";
+    case ColumnType::LongInteger:
+        return "Long Integer";
+    case ColumnType::Currency:
+        return "Currency";
+    case ColumnType::Single:
+        return "Single";
+    case ColumnType::Double:
+        return "Double";
+    case ColumnType::DateTime:
+        return "Date/Time";
+    case ColumnType::Binary:
+        return "Binary";
+    case ColumnType::Text:
+        return "Text";
+    case ColumnType::Ole:
+        return "OLE Object";
+    case ColumnType::Memo:
+        return "Memo";
+    case ColumnType::Guid:
+        return "Replication ID";
+    case ColumnType::Numeric:
+        return "Decimal";
+    }
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(type));
+    return std::string("type ") + code;
 }
 
 bool Column::supported() const

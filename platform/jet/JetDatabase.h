@@ -34,6 +34,8 @@ enum class ColumnType : std::uint8_t
 // The types this reader reads: numbers (Boolean among them) and texts. Others read as Unsupported.
 bool holdsNumber(ColumnType type);
 bool holdsText(ColumnType type);
+// As Access names the type ("Long Integer", "Replication ID", ...), or its code.
+std::string columnTypeName(ColumnType type);
 
 struct Currency
 {

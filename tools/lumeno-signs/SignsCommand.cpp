@@ -280,8 +280,8 @@ private:
             header.push_back(column.name);
             if (!column.supported()) {
                 context_.err << "lumeno-signs: warning: column \"" << column.name << "\" of \""
-                             << table.name() << "\" has a type this tool cannot read (type "
-                             << static_cast<int>(column.type) << "); it is exported as Null\n";
+                             << table.name() << "\" is of a type this tool cannot read ("
+                             << platform::jet::columnTypeName(column.type) << "); it is exported as Null\n";
             }
         }
         std::vector<std::vector<TextCell>> rows;

@@ -171,8 +171,8 @@ TEST_F(SignsCommandTest, ListsAndExportsTheTablesOfAnyAccessFile)
     const std::string csv = folder + "/table4.csv";
     ASSERT_EQ(run({"export", "--table", "Table4", jet3, csv}), 0) << err.str();
     EXPECT_EQ(err.str(),
-              "lumeno-signs: warning: column \"data\" of \"Table4\" has a type this tool cannot read "
-              "(type 15); it is exported as Null\n");
+              "lumeno-signs: warning: column \"data\" of \"Table4\" is of a type this tool cannot read "
+              "(Replication ID); it is exported as Null\n");
     std::ifstream exported(csv);
     std::string header;
     std::getline(exported, header);
