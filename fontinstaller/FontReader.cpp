@@ -28,6 +28,13 @@ constexpr std::size_t kOs2Version = 0;
 constexpr std::size_t kOs2CodePageRange1 = 78;
 constexpr std::size_t kOs2CodePageRange2 = 82;
 
+// The most of each loaded table any read can address, whatever the directory claims: a name table's
+// records follow its 6-byte header, at most 65535 of them, and its strings lie within 16-bit offsets and
+// lengths from a 16-bit storage offset; the OS/2 fields end with the second code page range.
+constexpr std::uint64_t kNameTableReach =
+    std::max<std::uint64_t>(kNameRecords + 0xFFFF * kNameRecordSize, 3 * std::uint64_t{0xFFFF});
+constexpr std::uint64_t kOs2TableReach = kOs2CodePageRange2 + 4;
+
 constexpr std::uint16_t kPlatformMacintosh = 1;
 constexpr std::uint16_t kPlatformWindows = 3;
 constexpr std::uint16_t kLanguageUsEnglish = 0x0409;
@@ -187,6 +194,21 @@ std::size_t MemoryFontSource::readAt(std::uint64_t offset, std::span<std::uint8_
     return count;
 }
 
+namespace {
+
+std::uint64_t reachOf(const DirectoryEntry& entry, std::uint64_t length)
+{
+    if (std::memcmp(entry.tag.data(), "name", 4) == 0) {
+        return kNameTableReach;
+    }
+    if (std::memcmp(entry.tag.data(), "OS/2", 4) == 0) {
+        return kOs2TableReach;
+    }
+    return length;
+}
+
+} // namespace
+
 std::optional<LoadedTable> LoadFontTable(FontSource& file, const FontFile& record, std::size_t index)
 {
     const DirectoryEntry& entry = record.directory.at(index);
@@ -194,12 +216,15 @@ std::optional<LoadedTable> LoadFontTable(FontSource& file, const FontFile& recor
     if (rounded >= kLargestTable) {
         return std::nullopt;
     }
-    // Only what the file holds is read and kept; a hostile length costs no memory.
+    // Only what the file holds and the reader can address is read and kept; a hostile length, or a
+    // sparse file that claims gigabytes, costs no memory.
     const std::uint64_t size = file.size();
     const std::uint64_t available = entry.offset < size ? size - entry.offset : 0;
+    const std::uint64_t reach = reachOf(entry, rounded);
     LoadedTable table;
     table.length = static_cast<std::uint32_t>(rounded);
-    table.supplied = readAt(file, entry.offset, static_cast<std::size_t>(std::min(rounded, available)));
+    table.supplied =
+        readAt(file, entry.offset, static_cast<std::size_t>(std::min({rounded, available, reach})));
     return table;
 }
 

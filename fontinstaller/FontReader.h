@@ -3,7 +3,9 @@
 // Reads the family name, full name and code page ranges of a TrueType font file.
 //
 // Validation contract: the reader trusts nothing in the file. It reads the 12-byte offset table, the
-// table directory and the "name" and "OS/2" tables, each whole in one read; a short read leaves zeros.
+// table directory and the "name" and "OS/2" tables, each in one read of no more than the file holds
+// and the reader's own offsets can address (a sparse file claiming huge tables costs no memory); a
+// short read leaves zeros.
 // Every later read of a name record, a string or an OS/2 field is checked against the loaded table, and
 // what lies partly outside it counts as missing. Only files that begin with the TrueType 1.0 version
 // (00 01 00 00) are read; fonts are opened for reading only.

@@ -3,6 +3,7 @@
 #include "platform/testing/TemporaryFolder.h"
 #include "testing/FontBuilder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -189,6 +190,43 @@ TEST_F(FontReader, MalformedDirectoriesAndTablesStayInBounds)
 
     // Shorter than its own offset table.
     EXPECT_EQ(this->names(Bytes{0x00, 0x01, 0x00, 0x00, 0x00}).first, "-1 untouched");
+}
+
+// A sparse file: a few real bytes in a file that claims a gigabyte. Counts what the reader asks of it.
+class SparseFontSource final : public FontSource
+{
+public:
+    explicit SparseFontSource(Bytes start) : start_(std::move(start)) {}
+    std::uint64_t size() const override { return std::uint64_t{1} << 30; }
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override
+    {
+        requested += out.size();
+        std::fill(out.begin(), out.end(), std::uint8_t{0});
+        if (offset < start_.size()) {
+            const auto count = std::min<std::uint64_t>(out.size(), start_.size() - offset);
+            std::copy_n(start_.begin() + static_cast<std::ptrdiff_t>(offset), count, out.begin());
+        }
+        return out.size();
+    }
+    std::uint64_t requested = 0;
+
+private:
+    Bytes start_;
+};
+
+TEST_F(FontReader, ReadsNoMoreOfATableThanItsOffsetsCanReach)
+{
+    const Bytes names = windowsNames("Sparse", "Sparse Full");
+    std::vector<Table> tables(4, Table{"name", names, 0, 256u << 20});
+    tables.push_back({"OS/2", os2Table(2, 0x4, 0), 0, 256u << 20});
+    SparseFontSource file(fontFile(tables));
+    const auto font = LoadFontFile(file);
+    ASSERT_NE(font, nullptr);
+    std::string family;
+    ASSERT_EQ(FindFontName(*font, 1, family, 256), 0);
+    EXPECT_EQ(family, "Sparse");
+    // A name table reaches at most 6 + 65535 records of 12 bytes; an OS/2 table what its fields need.
+    EXPECT_LE(file.requested, 4 * (6 + 65535 * 12) + 4096) << "claimed lengths cost no memory";
 }
 
 TEST_F(FontReader, ReadsDirectoriesOfMoreThan32Tables)
