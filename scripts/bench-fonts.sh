@@ -13,9 +13,9 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 if ((${#missing[@]} > 0)); then
-    if [[ $(id -u) -eq 0 ]]; then sudo=(); else sudo=(sudo); fi
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    source scripts/apt-get.sh
+    apt_get update
+    apt_get install -y --no-install-recommends "${missing[@]}"
 fi
 cmake --preset release >/dev/null
 cmake --build --preset release --target font_names freetype_names >/dev/null

@@ -11,15 +11,14 @@ fi
 oracles="$1/oracles"
 mdb_reader_version=3.2.0
 
-if [[ $(id -u) -eq 0 ]]; then sudo=(); else sudo=(sudo); fi
 apt_packages=()
 command -v mdb-export >/dev/null || apt_packages+=(mdbtools)
 command -v node >/dev/null || apt_packages+=(nodejs npm)
 if ((${#apt_packages[@]} > 0)); then
     echo "Installing: ${apt_packages[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" apt-get install -y --no-install-recommends "${apt_packages[@]}"
+    source "$(dirname "$0")/apt-get.sh"
+    apt_get update
+    apt_get install -y --no-install-recommends "${apt_packages[@]}"
 fi
 
 installed_version=$(node -p "require('$oracles/node_modules/mdb-reader/package.json').version" 2>/dev/null || true)
