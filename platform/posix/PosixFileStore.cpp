@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,34 @@ bool isWritable(const std::string& path, const struct stat& info)
     return !hasNoWriteBit(info) && access(path.c_str(), W_OK) == 0;
 }
 
+std::string systemReason(int error)
+{
+    return std::strerror(error);
+}
+
+// The file a path names after following its symbolic links, so a write replaces the target and the
+// link stays. Empty, with errno set, when the links do not end.
+std::string followLinks(std::string path)
+{
+    constexpr int kMaximumLinks = 40; // as the kernel allows
+    for (int hop = 0; hop < kMaximumLinks; ++hop) {
+        struct stat info
+        {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1);
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+            return path; // changed under us; the write goes to the path as it is
+        }
+        const std::string next(target.data(), static_cast<std::size_t>(length));
+        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
+    }
+    errno = ELOOP;
+    return {};
+}
+
 mode_t newFileMode()
 {
     const mode_t mask = umask(0);
@@ -55,17 +84,31 @@ void syncFolder(const std::string& folder)
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path))
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(followLinks(path))
 {
+    if (path_.empty()) {
+        failure_ = systemReason(errno);
+        return;
+    }
     const std::string folder = folderOf(path_);
     struct stat info
     {};
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !isWritable(folder, info)) {
+    if (stat(folder.c_str(), &info) != 0) {
+        failure_ = "the folder " + folder + ": " + systemReason(errno);
+        return;
+    }
+    if (!S_ISDIR(info.st_mode) || !isWritable(folder, info)) {
+        failure_ = "the folder " + folder + " is read-only";
         return;
     }
     mode_t mode = newFileMode();
     if (stat(path_.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode) || !isWritable(path_, info)) {
+        if (!S_ISREG(info.st_mode)) {
+            failure_ = "it is not a regular file";
+            return;
+        }
+        if (!isWritable(path_, info)) {
+            failure_ = "it is read-only";
             return;
         }
         mode = info.st_mode & 07777; // the new file keeps the old one's permissions
@@ -74,10 +117,12 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path))
     std::string pattern = folder + "/." + nameOf(path_) + ".XXXXXX";
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
+        failure_ = systemReason(errno);
         return;
     }
     tempPath_ = std::move(pattern);
     if (fchmod(fd_, mode) != 0) {
+        failure_ = systemReason(errno);
         discard();
     }
 }
@@ -104,7 +149,10 @@ bool AtomicFileWriter::write(std::string_view bytes)
     while (isOpen() && !failed_ && !bytes.empty()) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0) {
-            failed_ = errno != EINTR;
+            if (errno != EINTR) {
+                failed_ = true;
+                failure_ = systemReason(errno);
+            }
             continue;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -114,12 +162,16 @@ bool AtomicFileWriter::write(std::string_view bytes)
 
 bool AtomicFileWriter::commit()
 {
-    if (!isOpen() || failed_ || fsync(fd_) != 0) {
+    if (isOpen() && !failed_ && fsync(fd_) != 0) {
+        failure_ = systemReason(errno);
+    }
+    if (!isOpen() || failed_ || !failure_.empty()) {
         discard();
         return false;
     }
     const int fd = std::exchange(fd_, -1);
     if (close(fd) != 0 || rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        failure_ = systemReason(errno);
         discard();
         return false;
     }
@@ -158,7 +210,9 @@ FileContents PosixFileStore::readWhole(const std::string& path) const
 bool PosixFileStore::replaceWhole(const std::string& path, std::string_view bytes)
 {
     AtomicFileWriter writer(path);
-    return writer.write(bytes) && writer.commit();
+    const bool written = writer.write(bytes) && writer.commit();
+    lastFailure_ = written ? std::string() : writer.failure();
+    return written;
 }
 
 std::string executableFolder()

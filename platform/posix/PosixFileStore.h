@@ -7,11 +7,12 @@
 namespace platform {
 
 // Writes a file's new content beside it and renames it into place only when all of it is on disk, so
-// the file holds either the old or the new content even if the process dies part-way.
+// the file holds either the old or the new content even if the process dies part-way. A symbolic link
+// is followed: its target gets the new content and the link stays.
 class AtomicFileWriter
 {
 public:
-    explicit AtomicFileWriter(std::string path);
+    explicit AtomicFileWriter(const std::string& path);
     ~AtomicFileWriter(); // without commit(), the old file stays and the temporary one goes
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -19,6 +20,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     bool write(std::string_view bytes);
     bool commit();
+    // Why the file could not be written, in a few words; empty while all goes well.
+    const std::string& failure() const { return failure_; }
 
 private:
     void discard();
@@ -27,6 +30,7 @@ private:
     std::string tempPath_;
     int fd_ = -1;
     bool failed_ = false;
+    std::string failure_;
 };
 
 class PosixFileStore final : public FileStore
@@ -36,6 +40,10 @@ public:
     // A file, or a folder, that has no write permission bit set counts as read-only even for root,
     // the way a read-only attribute does.
     bool replaceWhole(const std::string& path, std::string_view bytes) override;
+    std::string lastFailure() const override { return lastFailure_; }
+
+private:
+    std::string lastFailure_;
 };
 
 // The folder that holds the running executable, without a trailing '/'.

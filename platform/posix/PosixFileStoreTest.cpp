@@ -2,11 +2,14 @@
 
 #include "platform/testing/TemporaryFolder.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -126,6 +129,96 @@ TEST_F(PosixFileStoreTest, AWriteErrorKeepsTheOldFileAndCleansUp)
     });
     EXPECT_EQ(contentOf(path), "old content");
     EXPECT_EQ(entriesInFolder(), 1u);
+}
+
+struct LinkCase
+{
+    const char* name;
+    const char* linkTarget; // what lumeno.ini points to, relative to the test folder or absolute
+};
+
+std::ostream& operator<<(std::ostream& out, const LinkCase& c)
+{
+    return out << c.name;
+}
+
+class LinkedSettingsFile : public PosixFileStoreTest, public ::testing::WithParamInterface<LinkCase>
+{};
+
+// A settings file kept elsewhere and linked beside the program stays linked.
+TEST_P(LinkedSettingsFile, IsWrittenThroughToItsTarget)
+{
+    fs::create_directory(folder + "/kept");
+    std::ofstream(folder + "/kept/lumeno.ini", std::ios::binary) << "old";
+    fs::create_symlink("lumeno.ini", folder + "/kept/hop.ini");
+    std::string target = GetParam().linkTarget;
+    if (target.front() == '@') {
+        target = folder + target.substr(1);
+    }
+    fs::create_symlink(target, path);
+
+    EXPECT_TRUE(store.replaceWhole(path, "new"));
+
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path).string(), target);
+    EXPECT_EQ(contentOf(folder + "/kept/lumeno.ini"), "new");
+    EXPECT_EQ(entriesInFolder(), 2u) << "no temporary file beside the link";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder + "/kept"), fs::directory_iterator()), 2)
+        << "none beside the target either";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedSettingsFile,
+                         ::testing::Values(LinkCase{"Relative", "kept/lumeno.ini"},
+                                           LinkCase{"Absolute", "@/kept/lumeno.ini"},
+                                           LinkCase{"ThroughASecondLink", "kept/hop.ini"}),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
+
+TEST_F(PosixFileStoreTest, ALinkToAMissingFileCreatesTheTarget)
+{
+    fs::create_symlink("elsewhere.ini", path);
+    EXPECT_TRUE(store.replaceWhole(path, "new"));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(contentOf(folder + "/elsewhere.ini"), "new");
+}
+
+TEST_F(PosixFileStoreTest, ALoopOfLinksIsNotWritten)
+{
+    fs::create_symlink("lumeno.ini", path);
+    EXPECT_FALSE(store.replaceWhole(path, "new"));
+    EXPECT_FALSE(store.lastFailure().empty());
+    EXPECT_TRUE(fs::is_symlink(path));
+}
+
+TEST_F(PosixFileStoreTest, SaysWhyNothingWasWritten)
+{
+    const std::string backup = path + ".bak";
+    fs::create_directory(backup);
+    EXPECT_FALSE(store.replaceWhole(backup, "x"));
+    EXPECT_NE(store.lastFailure().find("not a regular file"), std::string::npos) << store.lastFailure();
+
+    writeDirectly("old");
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_FALSE(store.replaceWhole(path, "new"));
+    EXPECT_NE(store.lastFailure().find("read-only"), std::string::npos) << store.lastFailure();
+
+    EXPECT_TRUE(store.replaceWhole(folder + "/other.ini", "new"));
+    EXPECT_EQ(store.lastFailure(), "");
+}
+
+TEST_F(PosixFileStoreTest, AWriteErrorIsNamedAsTheSystemNamesIt)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = store.replaceWhole(path, std::string(1000, 'x'));
+        _exit(!written && store.lastFailure() == std::strerror(EFBIG) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(ExecutableFolder, IsTheFolderOfThisTestProgram)

@@ -43,16 +43,20 @@ public:
             writeLog->push_back("write " + path);
         }
         if (readOnly.count(path) != 0) {
+            failure = "Read-only file system";
             return false;
         }
+        failure.clear();
         files[path] = std::string(bytes);
         return true;
     }
+    std::string lastFailure() const override { return failure; }
 
     std::map<std::string, std::string> files;
     std::set<std::string> readOnly;
     std::set<std::string> unreadable;
     int writeAttempts = 0;
+    std::string failure;
     std::vector<std::string>* writeLog = nullptr; // when set, every write is noted there too
 };
 
