@@ -4,7 +4,10 @@
 #include "lumeno/settings/VariantValues.h"
 #include "platform/Failure.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace lumeno {
 namespace {
@@ -46,6 +49,82 @@ bool flagSetting(const Variant& value)
     return *number != 0;
 }
 
+struct Edges
+{
+    double left, top, right, bottom;
+};
+
+Edges edgesOf(const TwipsArea& area)
+{
+    return {area.left, area.top, area.left + area.width, area.top + area.height};
+}
+
+// Whether the screens together show every point of the window; pieces not yet covered are cut by each
+// screen in turn, so a window across two screens side by side counts as shown.
+bool shownWhole(const Edges& window, const std::vector<TwipsArea>& screens)
+{
+    std::vector<Edges> uncovered{window};
+    for (const TwipsArea& screenArea : screens) {
+        const Edges screen = edgesOf(screenArea);
+        std::vector<Edges> rest;
+        for (const Edges& piece : uncovered) {
+            if (piece.right <= screen.left || screen.right <= piece.left || piece.bottom <= screen.top ||
+                screen.bottom <= piece.top) {
+                rest.push_back(piece);
+                continue;
+            }
+            const double middleTop = std::max(piece.top, screen.top);
+            const double middleBottom = std::min(piece.bottom, screen.bottom);
+            if (piece.top < screen.top) {
+                rest.push_back({piece.left, piece.top, piece.right, screen.top});
+            }
+            if (screen.bottom < piece.bottom) {
+                rest.push_back({piece.left, screen.bottom, piece.right, piece.bottom});
+            }
+            if (piece.left < screen.left) {
+                rest.push_back({piece.left, middleTop, screen.left, middleBottom});
+            }
+            if (screen.right < piece.right) {
+                rest.push_back({screen.right, middleTop, piece.right, middleBottom});
+            }
+        }
+        uncovered = std::move(rest);
+    }
+    return uncovered.empty();
+}
+
+// The screen with the most of the window on it or, when it is on none, the closest one.
+const TwipsArea& nearestScreen(const Edges& window, const std::vector<TwipsArea>& screens)
+{
+    const auto closeness = [&window](const TwipsArea& area) {
+        const Edges screen = edgesOf(area);
+        const double gapX = std::max({0.0, screen.left - window.right, window.left - screen.right});
+        const double gapY = std::max({0.0, screen.top - window.bottom, window.top - screen.bottom});
+        const double overlapX =
+            std::max(0.0, std::min(window.right, screen.right) - std::max(window.left, screen.left));
+        const double overlapY =
+            std::max(0.0, std::min(window.bottom, screen.bottom) - std::max(window.top, screen.top));
+        return std::pair(std::hypot(gapX, gapY), -overlapX * overlapY);
+    };
+    return *std::min_element(screens.begin(), screens.end(), [&](const TwipsArea& a, const TwipsArea& b) {
+        return closeness(a) < closeness(b);
+    });
+}
+
+// Where the window must go so that it is seen whole; a window larger than the screen keeps its top left
+// corner on it, where the drag can take hold of it.
+Twips shownPosition(Twips wanted, Twips size, const std::vector<TwipsArea>& screens)
+{
+    const Twips at{std::isnan(wanted.x) ? 0 : wanted.x, std::isnan(wanted.y) ? 0 : wanted.y};
+    const Edges window{at.x, at.y, at.x + size.x, at.y + size.y};
+    if (screens.empty() || shownWhole(window, screens)) {
+        return at;
+    }
+    const Edges screen = edgesOf(nearestScreen(window, screens));
+    return {std::max(screen.left, std::min(at.x, screen.right - size.x)),
+            std::max(screen.top, std::min(at.y, screen.bottom - size.y))};
+}
+
 } // namespace
 
 Form1::Form1(SignWindowEnvironment environment) : env_(std::move(environment)) {}
@@ -76,10 +155,20 @@ void Form1::Form_Load()
 void Form1::Form_Resize()
 {
     const std::optional<double> top = numberOf(env_.settings.WindowTop);
-    env_.view.setWindowPosition({env_.settings.WindowLeft, top.value_or(0)});
-    env_.view.setLabelPosition({0, 0});
+    const Twips stored{env_.settings.WindowLeft, top.value_or(0)};
     const Twips label = env_.view.labelSize();
-    env_.view.setWindowSize({label.x + kLabelToWindowWidth, label.y});
+    const Twips size{label.x + kLabelToWindowWidth, label.y};
+    // A stored place on no screen (one unplugged since, or a hand-edited lumeno.ini) would hide the sign
+    // where no one can drag it back.
+    const Twips placed = shownPosition(stored, size, env_.view.screenAreas());
+    env_.view.setWindowPosition(placed);
+    env_.view.setLabelPosition({0, 0});
+    env_.view.setWindowSize(size);
+    if (!(placed == stored)) {
+        const Twips now = env_.view.windowPosition();
+        env_.settings.WindowLeft = static_cast<float>(now.x);
+        env_.settings.WindowTop = now.y;
+    }
 }
 
 void Form1::setontop(bool ontop)

@@ -111,6 +111,79 @@ TEST_F(SignWindow, PlacementFollowsTheSettingsAndTheLabelsSize)
     EXPECT_EQ(log, (std::vector<std::string>{"window at 1500,300", "label at 0,0", "window size 8950,1920"}));
 }
 
+struct OffScreenCase
+{
+    const char* name;
+    std::vector<TwipsArea> screens;
+    Twips stored;
+    Twips placed;
+};
+
+const std::vector<TwipsArea> kOneScreen{{0, 0, 19200, 15360}};
+// A second, smaller screen to the right of the first.
+const std::vector<TwipsArea> kTwoScreens{{0, 0, 19200, 15360}, {19200, 0, 14400, 10800}};
+
+class OffScreen : public SignWindow, public ::testing::WithParamInterface<OffScreenCase>
+{};
+
+// The window is 8950 x 960 twips; wherever it was stored, it lands whole on the nearest screen (on the
+// view's whole pixels: 10245 is the last left edge at which it fits 19200).
+TEST_P(OffScreen, PlacementPutsTheWindowWholeOnTheNearestScreen)
+{
+    const OffScreenCase& c = GetParam();
+    view.screens = c.screens;
+    settings.WindowLeft = static_cast<float>(c.stored.x);
+    settings.WindowTop = c.stored.y;
+    form.Show();
+    EXPECT_EQ(view.position, c.placed);
+
+    const bool moved = !(c.placed == c.stored);
+    EXPECT_EQ(settings.WindowLeft, static_cast<float>(moved ? c.placed.x : c.stored.x));
+    EXPECT_EQ(settings.WindowTop, Variant(moved ? c.placed.y : c.stored.y));
+    form.Unload();
+    EXPECT_NE(files.files[kIni].find("\r\n " + std::to_string(static_cast<int>(c.placed.x)) + " \r\n"),
+              std::string::npos)
+        << "the next save stores where the window is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, OffScreen,
+    ::testing::Values(OffScreenCase{"OnScreen", kOneScreen, {1500, 300}, {1500, 300}},
+                      OffScreenCase{"FarLeft", kOneScreen, {-1e9, 300}, {0, 300}},
+                      OffScreenCase{"FarRight", kOneScreen, {1e9, 300}, {10245, 300}},
+                      OffScreenCase{"Above", kOneScreen, {1500, -50000}, {1500, 0}},
+                      OffScreenCase{"Below", kOneScreen, {1500, 1e6}, {1500, 14400}},
+                      OffScreenCase{"PartlyOffTheRightEdge", kOneScreen, {15000, 300}, {10245, 300}},
+                      OffScreenCase{"HugeCorner", kOneScreen, {-3e38, 3e38}, {0, 14400}},
+                      OffScreenCase{"BelowAPanelAtTheTop", {{0, 450, 19200, 14910}}, {1500, 0}, {1500, 450}},
+                      OffScreenCase{"OnTheSecondScreen", kTwoScreens, {24000, 3000}, {24000, 3000}},
+                      OffScreenCase{"AcrossBothScreens", kTwoScreens, {15000, 3000}, {15000, 3000}},
+                      OffScreenCase{"FarRightOfTwo", kTwoScreens, {1e9, 3000}, {24645, 3000}},
+                      OffScreenCase{"BelowTheSmallerScreen", kTwoScreens, {24000, 12000}, {24000, 9840}},
+                      OffScreenCase{"SecondScreenUnplugged", kOneScreen, {24000, 3000}, {10245, 3000}},
+                      OffScreenCase{"WiderThanTheScreen", {{0, 0, 7200, 5400}}, {3000, 300}, {0, 300}},
+                      OffScreenCase{
+                          "WiderThanTheScreenAndFarLeft", {{7200, 0, 7200, 5400}}, {-1e9, 300}, {7200, 300}}),
+    [](const ::testing::TestParamInfo<OffScreenCase>& info) { return info.param.name; });
+
+TEST_F(SignWindow, WithoutScreensThePlacementKeepsTheStoredPosition)
+{
+    view.screens.clear();
+    settings.WindowLeft = -1e9f;
+    form.Show();
+    EXPECT_NE(std::find(log.begin(), log.end(), "window at -1000000000,0"), log.end());
+    EXPECT_EQ(settings.WindowLeft, -1e9f);
+}
+
+TEST_F(SignWindow, DraggingIsNotHeldOnTheScreen)
+{
+    form.Show();
+    form.Label1_MouseDown(mouse::kLeftButton, 0, 100, 50);
+    form.Label1_MouseMove(mouse::kLeftButton, 0, -2900, 50);
+    EXPECT_EQ(view.position, (Twips{-3000, 0}));
+    EXPECT_EQ(settings.WindowLeft, -3000.0f);
+}
+
 TEST_F(SignWindow, DraggingMovesTheWindowAndRecordsWhereItLanded)
 {
     form.Show();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lumeno {
 
@@ -14,6 +15,15 @@ struct Twips
     double y = 0;
 
     friend bool operator==(const Twips&, const Twips&) = default;
+};
+
+// A rectangle of the desktop, in twips.
+struct TwipsArea
+{
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
 };
 
 enum class MousePointer
@@ -47,6 +57,8 @@ public:
     virtual Twips windowPosition() const = 0;
     virtual void setWindowPosition(Twips topLeft) = 0;
     virtual void setWindowSize(Twips size) = 0;
+    // Each screen's area that windows may use (without panels and docks).
+    virtual std::vector<TwipsArea> screenAreas() const = 0;
     virtual void setMousePointer(MousePointer pointer) = 0;
 
     // Into or out of the topmost band without moving, resizing or activating; shows the window.

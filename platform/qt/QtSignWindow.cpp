@@ -6,9 +6,13 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QPen>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -58,7 +62,7 @@ public:
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), label(new QLabel(this)), owner_(owner)
     {
         setObjectName(QStringLiteral("Form1"));
-        setWindowTitle(QStringLiteral("lumeno"));
+        setWindowTitle(QString()); // the caption is empty; there is no title bar to show it anyway
         setAutoFillBackground(true);
         setLayoutDirection(Qt::RightToLeft);
         // Changing the stacking re-shows the window; it must not take the focus from the user's work.
@@ -109,6 +113,16 @@ protected:
             break;
         }
         return true;
+    }
+
+    // The window's fixed single border: a thin line inside its edge, so the window keeps its size.
+    void paintEvent(QPaintEvent* event) override
+    {
+        QWidget::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(QPen(QGuiApplication::palette().color(QPalette::WindowText), 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
     void closeEvent(QCloseEvent* event) override
@@ -202,6 +216,19 @@ void QtSignWindow::setWindowSize(lumeno::Twips size)
 {
     const TwipsScale scale(window());
     window().setFixedSize(scale.xToPixels(size.x), scale.yToPixels(size.y)); // the user cannot resize it
+}
+
+// In the same scale as the window's position, so that both compare.
+std::vector<lumeno::TwipsArea> QtSignWindow::screenAreas() const
+{
+    const TwipsScale scale(window());
+    std::vector<lumeno::TwipsArea> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back({scale.xToTwips(area.x()), scale.yToTwips(area.y()), scale.xToTwips(area.width()),
+                         scale.yToTwips(area.height())});
+    }
+    return areas;
 }
 
 void QtSignWindow::setMousePointer(lumeno::MousePointer pointer)

@@ -37,6 +37,7 @@ public:
     lumeno::Twips windowPosition() const override;
     void setWindowPosition(lumeno::Twips topLeft) override;
     void setWindowSize(lumeno::Twips size) override;
+    std::vector<lumeno::TwipsArea> screenAreas() const override;
     void setMousePointer(lumeno::MousePointer pointer) override;
     void setTopmost(bool topmost) override;
     void setOpacity(std::uint8_t alpha) override;

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -136,6 +138,42 @@ TEST_F(QtWidgets, SignLabelKeepsItsWidthAndGrowsForLongSigns)
     EXPECT_EQ(window.windowPosition(), (lumeno::Twips{1500, 750}));
     window.setWindowSize({longSign.x + 100, longSign.y});
     EXPECT_EQ(window.widget().size(), QSize(597, qRound(longSign.y / 15)));
+}
+
+TEST_F(QtWidgets, SignWindowHasAThinLineInsideItsSizeAndNoCaption)
+{
+    QtSignWindow window(*application);
+    window.setBackColor(0xFFFFFF);
+    window.setLabelCaption("");
+    window.setWindowSize({8950, 960});
+    window.show();
+    QWidget& widget = window.widget();
+    EXPECT_EQ(widget.size(), QSize(597, 64)) << "the line lies inside the window";
+    EXPECT_TRUE(widget.windowTitle().isEmpty());
+    EXPECT_TRUE(widget.windowFlags().testFlag(Qt::FramelessWindowHint)) << "still no title bar";
+
+    const QImage image = widget.grab().toImage();
+    const QColor line = QApplication::palette().color(QPalette::WindowText);
+    const QPoint edges[] = {{0, 0}, {596, 0}, {0, 63}, {596, 63}, {300, 0}, {300, 63}, {0, 32}, {596, 32}};
+    for (const QPoint& at : edges) {
+        EXPECT_EQ(image.pixelColor(at), line) << at.x() << "," << at.y();
+    }
+    for (const QPoint& at : {QPoint(1, 1), QPoint(595, 62), QPoint(300, 1)}) {
+        EXPECT_EQ(image.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+    }
+    window.close();
+}
+
+TEST_F(QtWidgets, SignWindowKnowsWhereTheScreensLetItBe)
+{
+    QtSignWindow window(*application);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::vector<lumeno::TwipsArea> areas = window.screenAreas();
+    ASSERT_EQ(areas.size(), QGuiApplication::screens().size());
+    EXPECT_EQ(areas.front().left, available.x() * 15.0);
+    EXPECT_EQ(areas.front().top, available.y() * 15.0);
+    EXPECT_EQ(areas.front().width, available.width() * 15.0);
+    EXPECT_EQ(areas.front().height, available.height() * 15.0);
 }
 
 } // namespace

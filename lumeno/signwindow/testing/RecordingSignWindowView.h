@@ -42,6 +42,7 @@ public:
         log_.push_back("window at " + twips(topLeft));
     }
     void setWindowSize(Twips size) override { log_.push_back("window size " + twips(size)); }
+    std::vector<TwipsArea> screenAreas() const override { return screens; }
     void setMousePointer(MousePointer pointer) override
     {
         log_.push_back(pointer == MousePointer::MoveArrow ? "pointer move" : "pointer arrow");
@@ -55,6 +56,7 @@ public:
 
     Twips label{8850, 960};
     Twips position;
+    std::vector<TwipsArea> screens{{0, 0, 19200, 15360}}; // 1280 x 1024 pixels
 
 private:
     std::vector<std::string>& log_;
