@@ -2,6 +2,8 @@
 
 #include "FontReader.h"
 
+#include <algorithm>
+
 namespace fontinstaller {
 namespace {
 
@@ -11,6 +13,7 @@ constexpr const char* kFontsKeyNt = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVer
 constexpr std::uint32_t kPlatformWindows = 1;
 constexpr std::uint32_t kPlatformNt = 2;
 constexpr const char* kTrueTypeSuffix = " (TrueType)";
+constexpr const char* kProfile = "win.ini";
 constexpr const char* kMoreFontsAddress = "https://wiki.debian.org/Fonts";
 
 struct Substitute
@@ -26,6 +29,12 @@ constexpr Substitute kSubstitutes[] = {
     {0x10, " Tur,162", ",162"},    // Turkish
     {0x80, " Baltic,186", ",186"}, // Baltic
 };
+
+// win.ini has no escape: a control character in a name would start a new line or section there.
+bool holdsControlCharacter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
 
 } // namespace
 
@@ -145,7 +154,8 @@ int FontInstaller::InstallFonts()
             std::string family;
             std::string fullName;
             // Never install a file under another file's names: one whose names cannot be read is left out.
-            if (GetFontNames(&source, &family, &fullName, kNameCapacity) != 0) {
+            if (GetFontNames(&source, &family, &fullName, kNameCapacity) != 0 ||
+                holdsControlCharacter(family) || holdsControlCharacter(fullName)) {
                 message(fileName + " is not a TrueType font whose names can be read; it was not installed.",
                         "Installing fonts", platform::MessageIcon::Warning);
                 error = true;
@@ -160,11 +170,32 @@ int FontInstaller::InstallFonts()
                 break;
             }
             platform_.fontResources.addFontResource(destination);
-            platform_.registry.setValue(*FontsKey, fullName + kTrueTypeSuffix, fileName);
+            if (!platform_.registry.setValue(*FontsKey, fullName + kTrueTypeSuffix, fileName)) {
+                message(fullName + " font could not be entered in the list of installed fonts.",
+                        "Installing fonts", platform::MessageIcon::Warning);
+                error = true;
+                break;
+            }
             std::uint32_t range1 = 0;
             std::uint32_t range2 = 0;
             GetFontCodePages(&source, &range1, &range2);
-            AddFontSubstitutes(family, range1);
+            if (AddFontSubstitutes(family, range1) == 0) {
+                message(fullName + " font substitutes could not be written to win.ini.", "Installing fonts",
+                        platform::MessageIcon::Warning);
+                error = true;
+                break;
+            }
+        }
+        // What was installed before a failure stays installed, so it is stored in every case.
+        if (!platform_.registry.flush(*FontsKey)) {
+            message("The list of installed fonts could not be saved.", "Installing fonts",
+                    platform::MessageIcon::Warning);
+            error = true;
+        }
+        if (!platform_.profiles.flush(kProfile)) {
+            message("The font substitutes could not be saved in win.ini.", "Installing fonts",
+                    platform::MessageIcon::Warning);
+            error = true;
         }
         if (error) {
             message("An error occured during the installation of the fonts.", "Font installer");
@@ -181,8 +212,10 @@ int FontInstaller::AddFontSubstitutes(const std::string& family, std::uint32_t c
 {
     for (const Substitute& substitute : kSubstitutes) {
         if ((codePageRange1 & substitute.mask) != 0) {
-            platform_.profiles.writeString("win.ini", "FontSubstitutes", family + substitute.nameSuffix,
-                                           family + substitute.valueSuffix);
+            if (!platform_.profiles.writeString(kProfile, "FontSubstitutes", family + substitute.nameSuffix,
+                                                family + substitute.valueSuffix)) {
+                return 0;
+            }
         }
     }
     return 1;

@@ -41,6 +41,7 @@ public:
     void CloseFontsKey();
     int RemoveOlderFonts();
     int InstallFonts();
+    // 0 when an entry could not be written; the entries after it are not tried.
     int AddFontSubstitutes(const std::string& family, std::uint32_t codePageRange1);
 
     std::string FontsFolder;

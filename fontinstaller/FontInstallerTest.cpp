@@ -55,6 +55,9 @@ public:
     bool setValue(platform::RegistryKey key, const std::string& name, const std::string& data) override
     {
         log.push_back("set " + name + " = " + data);
+        if (failing.count("set") != 0) {
+            return false;
+        }
         keys[handles.at(key - 1)][name] = data;
         return true;
     }
@@ -62,6 +65,11 @@ public:
     {
         log.push_back("delete value " + name);
         return keys[handles.at(key - 1)].erase(name) != 0;
+    }
+    bool flush(platform::RegistryKey key) override
+    {
+        log.push_back("flush " + handles.at(key - 1));
+        return failing.count("flush key") == 0;
     }
 
     // Files
@@ -95,8 +103,16 @@ public:
                      const std::string& value) override
     {
         log.push_back("write " + file + " [" + section + "] " + key + "=" + value);
+        if (failing.count("write") != 0) {
+            return false;
+        }
         profile[key] = value;
         return true;
+    }
+    bool flush(const std::string& file) override
+    {
+        log.push_back("flush " + file);
+        return failing.count("flush " + file) == 0;
     }
 
     // Fonts, messages, version
@@ -128,6 +144,7 @@ public:
     std::set<std::string> refusedKeys;
     std::set<std::string> refusedCopies;
     std::set<std::string> undeletable;
+    std::set<std::string> failing; // "set", "write", "flush key", "flush win.ini"
     std::map<std::string, std::vector<std::string>> options;
     std::map<std::string, std::string> profile;
     std::uint32_t platformId = 2;
@@ -209,6 +226,8 @@ TEST_F(Installer, InstallsEveryFontInOrderAndEndsWithOneNotice)
                   "set Demo Bold (TrueType) = DemoBold.TTF",
                   "write win.ini [FontSubstitutes] Demo CE,238=Demo,238",
                   "write win.ini [FontSubstitutes] Demo Cyr,204=Demo,204",
+                  "flush " + std::string(kNtFonts),
+                  "flush win.ini",
                   "message Glyphwick font Installer: Fonts are now installed.\r\nFor more fonts see "
                   "https://wiki.debian.org/Fonts",
                   "font change notice",
@@ -269,6 +288,8 @@ TEST_F(Installer, AFailedCopyStopsTheLoopWithTheFontsFullName)
                   "copy B.ttf -> /home/reader/.local/share/fonts/B.ttf",
                   "warning Installing fonts: Beta Regular font already installed.\n\nTo install the new "
                   "version, first remove the old version.",
+                  "flush " + std::string(kNtFonts),
+                  "flush win.ini",
                   "message Font installer: An error occured during the installation of the fonts.",
                   "font change notice",
                   "close " + std::string(kNtFonts),
@@ -301,6 +322,90 @@ TEST_F(Installer, AFileWithoutReadableNamesIsLeftOutWithAMessage)
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "message Font installer: An error occured during the installation of the fonts."),
               log.end());
+}
+
+TEST_F(Installer, ANameWithAControlCharacterIsLeftOutLikeAnUnreadableOne)
+{
+    struct Case
+    {
+        const char* what;
+        std::string family;
+        std::string fullName;
+    };
+    const Case cases[] = {
+        {"line feed in the full name", "Evil", "Evil\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Hijack]"},
+        {"carriage return in the family", "Evil\r\n[windows]\r\nload=/tmp/evil.sh", "Evil Regular"},
+        {"tab in the family", "Evil\tTab", "Evil Regular"},
+        {"escape in the full name", "Evil", "Evil\x1b Regular"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        system.log.clear();
+        system.fontFiles.clear();
+        system.keys[kNtFonts].clear();
+        system.profile.clear();
+        addFont("Evil.ttf", test.family, test.fullName, 0xFF);
+        addFont("Good.ttf", "Good", "Good Regular", 0x02);
+        installer.FontsKey.reset();
+
+        run();
+
+        EXPECT_EQ(system.keys[kNtFonts],
+                  (std::map<std::string, std::string>{{"Good Regular (TrueType)", "Good.ttf"}}));
+        EXPECT_EQ(system.profile, (std::map<std::string, std::string>{{"Good CE,238", "Good,238"}}));
+        const auto& log = system.log;
+        EXPECT_NE(
+            std::find(log.begin(), log.end(),
+                      "warning Installing fonts: Evil.ttf is not a TrueType font whose names can be read; "
+                      "it was not installed."),
+            log.end());
+        EXPECT_EQ(log.back(), "close " + std::string(kNtFonts));
+    }
+}
+
+TEST_F(Installer, AFailedRegistryOrProfileWriteStopsTheLoopLikeAFailedCopy)
+{
+    struct Case
+    {
+        const char* failing;
+        const char* warning;
+        bool copiesTheSecondFont;
+    };
+    const Case cases[] = {
+        {"set", "Alpha Regular font could not be entered in the list of installed fonts.", false},
+        {"write", "Alpha Regular font substitutes could not be written to win.ini.", false},
+        {"flush key", "The list of installed fonts could not be saved.", true},
+        {"flush win.ini", "The font substitutes could not be saved in win.ini.", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.failing);
+        system.log.clear();
+        system.fontFiles.clear();
+        system.failing = {test.failing};
+        addFont("A.ttf", "Alpha", "Alpha Regular", 0x02);
+        addFont("B.ttf", "Beta", "Beta Regular", 0x02);
+        installer.FontsKey.reset();
+
+        run();
+
+        const auto& log = system.log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "copy B.ttf -> /home/reader/.local/share/fonts/B.ttf"),
+                  test.copiesTheSecondFont ? 1 : 0);
+        const auto warning =
+            std::find(log.begin(), log.end(), std::string("warning Installing fonts: ") + test.warning);
+        ASSERT_NE(warning, log.end());
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& line) {
+                                    return line.find("Fonts are now installed") != line.npos;
+                                }),
+                  0);
+        EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+                  (std::vector<std::string>{
+                      "message Font installer: An error occured during the installation of the fonts.",
+                      "font change notice",
+                      "close " + std::string(kNtFonts),
+                  }));
+    }
 }
 
 TEST_F(Installer, SubstitutesFollowFiveBitsOfTheFirstRange)

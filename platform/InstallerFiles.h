@@ -32,9 +32,12 @@ public:
 
     // Every key of the section, in file order; empty when the file or section is missing.
     virtual std::vector<std::string> keysOf(const std::string& file, const std::string& section) = 0;
-    // Creates the file and section as needed and replaces the key's value.
+    // Creates the file and section as needed and replaces the key's value; false when the file cannot be
+    // written or the text would not read back as one line. Other writers wait until the file is flushed.
     virtual bool writeString(const std::string& file, const std::string& section, const std::string& key,
                              const std::string& value) = 0;
+    // Stores what writeString changed in the file and lets other writers at it; false when it cannot.
+    virtual bool flush(const std::string& file) = 0;
 };
 
 // The system's set of installed fonts.

@@ -24,6 +24,7 @@ public:
 
     // Opens an existing key with full access; nothing when it is missing or may not be changed.
     virtual std::optional<RegistryKey> openKey(RegistryRoot root, const std::string& subKey) = 0;
+    // Closing a hive's last open key stores its changes.
     virtual void closeKey(RegistryKey key) = 0;
     // A value's data, whatever its type; nothing when there is no such value or the data with its
     // terminating NUL does not fit `capacity` bytes.
@@ -32,6 +33,8 @@ public:
     // Creates or replaces a text value.
     virtual bool setValue(RegistryKey key, const std::string& name, const std::string& data) = 0;
     virtual bool deleteValue(RegistryKey key, const std::string& name) = 0;
+    // Stores the changes made to the key's hive now; false when they cannot be stored.
+    virtual bool flush(RegistryKey key) = 0;
 };
 
 } // namespace platform

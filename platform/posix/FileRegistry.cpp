@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
-#include <functional>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,16 +33,38 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b)
     return lowerCase(a) == lowerCase(b);
 }
 
-std::string quoted(const std::string& text)
+// Control characters are escaped so a value always stays on its one line.
+std::string inQuotes(const std::string& text)
 {
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "\"";
     for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '\\' || c == '"') {
             out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
         }
-        out += c;
     }
     return out + "\"";
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
 // Reads a quoted text starting at `pos`; nothing when it is not one.
@@ -50,7 +76,18 @@ std::optional<std::string> unquoted(const std::string& line, std::size_t& pos)
     std::string out;
     for (++pos; pos < line.size(); ++pos) {
         if (line[pos] == '\\' && pos + 1 < line.size()) {
-            out += line[++pos];
+            const char escaped = line[++pos];
+            if (escaped == 'n') {
+                out += '\n';
+            } else if (escaped == 'r') {
+                out += '\r';
+            } else if (escaped == 'x' && pos + 2 < line.size() && hexDigit(line[pos + 1]) >= 0 &&
+                       hexDigit(line[pos + 2]) >= 0) {
+                out += static_cast<char>(hexDigit(line[pos + 1]) * 16 + hexDigit(line[pos + 2]));
+                pos += 2;
+            } else {
+                out += escaped;
+            }
         } else if (line[pos] == '"') {
             ++pos;
             return out;
@@ -72,11 +109,27 @@ bool writable(const std::string& path)
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(path.c_str(), W_OK) == 0;
 }
 
+std::optional<std::string> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 } // namespace
 
 FileRegistry::FileRegistry(std::string folder, std::string userFontsFolder)
     : folder_(std::move(folder)), userFontsFolder_(std::move(userFontsFolder))
 {}
+
+FileRegistry::~FileRegistry()
+{
+    while (!hives_.empty()) {
+        release(hives_.begin()->first);
+    }
+}
 
 std::string FileRegistry::hiveName(RegistryRoot root)
 {
@@ -88,149 +141,217 @@ std::string FileRegistry::hivePath(RegistryRoot root) const
     return folder_ + "/" + hiveName(root) + ".reg";
 }
 
-FileRegistry::Hive FileRegistry::load(RegistryRoot root) const
+// Locks the hive's file and loads it, making it on first use.
+FileRegistry::Hive* FileRegistry::acquire(RegistryRoot root)
 {
-    Hive hive;
-    const FileContents contents = PosixFileStore().readWhole(hivePath(root));
-    std::istringstream lines(contents.bytes);
+    if (const auto loaded = hives_.find(root); loaded != hives_.end()) {
+        return &loaded->second;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_, ignored);
+    const std::string path = hivePath(root);
+    const int lockFd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lockFd < 0) {
+        return nullptr;
+    }
+    while (flock(lockFd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            close(lockFd);
+            return nullptr;
+        }
+    }
+    Hive& hive = hives_[root];
+    hive.lockFd = lockFd;
+
+    std::optional<std::string> text = readFile(path);
+    const bool made = !text && !std::filesystem::exists(path, ignored);
+    if (made) {
+        const std::string keyPath = root == RegistryRoot::CurrentUser ? kShellFolders : kNtFonts;
+        text = "REGEDIT4\n\n[" + hiveName(root) + "\\" + keyPath + "]\n";
+        if (root == RegistryRoot::CurrentUser) {
+            std::filesystem::create_directories(userFontsFolder_, ignored);
+            *text += inQuotes("Fonts") + "=" + inQuotes(userFontsFolder_) + "\n";
+        }
+    }
+    std::istringstream lines(text.value_or(""));
     const std::string prefix = "[" + hiveName(root) + "\\";
-    Key* current = nullptr;
+    hive.sections.emplace_back();
+    bool first = true;
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+            hive.lineEnd = first ? "\r\n" : hive.lineEnd;
         }
-        if (line.rfind(prefix, 0) == 0 && line.back() == ']') {
-            const std::string path = line.substr(prefix.size(), line.size() - prefix.size() - 1);
-            current = &hive[lowerCase(path)];
-            current->path = path;
+        first = false;
+        if (!line.empty() && line.front() == '[' && line.back() == ']') {
+            Section& section = hive.sections.emplace_back();
+            section.header = line;
+            if (line.rfind(prefix, 0) == 0) {
+                section.path = lowerCase(line.substr(prefix.size(), line.size() - prefix.size() - 1));
+            }
             continue;
         }
+        Line& entry = hive.sections.back().lines.emplace_back();
+        entry.text = line;
         std::size_t pos = 0;
-        const auto name = unquoted(line, pos);
-        if (current == nullptr || !name || pos >= line.size() || line[pos] != '=') {
-            continue; // the header, blank lines, and values of other types
+        auto name = unquoted(line, pos);
+        if (!name || pos >= line.size() || line[pos] != '=') {
+            continue; // kept as it is: blank lines, comments, defaults and values of other types
         }
         ++pos;
-        if (const auto data = unquoted(line, pos)) {
-            current->values.emplace_back(*name, *data);
+        if (auto data = unquoted(line, pos); data && pos == line.size()) {
+            entry.name = std::move(name);
+            entry.data = std::move(*data);
         }
     }
-    return hive;
-}
-
-bool FileRegistry::save(RegistryRoot root, const Hive& hive) const
-{
-    std::string text = "REGEDIT4\n";
-    for (const auto& [lower, key] : hive) {
-        text += "\n[" + hiveName(root) + "\\" + key.path + "]\n";
-        for (const auto& [name, data] : key.values) {
-            text += quoted(name) + "=" + quoted(data) + "\n";
-        }
+    if (made) {
+        hive.changed = true;
+        store(root, hive);
     }
-    return PosixFileStore().replaceWhole(hivePath(root), text);
+    return &hive;
 }
 
-void FileRegistry::createOnFirstUse()
+void FileRegistry::release(RegistryRoot root)
 {
-    if (created_) {
+    const auto loaded = hives_.find(root);
+    if (loaded == hives_.end()) {
         return;
     }
-    created_ = true;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
-    if (!std::filesystem::exists(hivePath(RegistryRoot::CurrentUser))) {
-        std::filesystem::create_directories(userFontsFolder_, ignored);
-        Hive user;
-        Key& shellFolders = user[lowerCase(kShellFolders)];
-        shellFolders.path = kShellFolders;
-        shellFolders.values.emplace_back("Fonts", userFontsFolder_);
-        save(RegistryRoot::CurrentUser, user);
+    store(root, loaded->second);
+    close(loaded->second.lockFd); // lets the next writer in
+    hives_.erase(loaded);
+}
+
+bool FileRegistry::store(RegistryRoot root, Hive& hive) const
+{
+    if (!hive.changed) {
+        return true;
     }
-    if (!std::filesystem::exists(hivePath(RegistryRoot::LocalMachine))) {
-        Hive machine;
-        machine[lowerCase(kNtFonts)].path = kNtFonts;
-        save(RegistryRoot::LocalMachine, machine);
+    std::string text;
+    for (const Section& section : hive.sections) {
+        if (!section.header.empty()) {
+            text += section.header + hive.lineEnd;
+        }
+        for (const Line& line : section.lines) {
+            text += line.text + hive.lineEnd;
+        }
     }
+    AtomicFileWriter writer(hivePath(root));
+    if (!writer.write(text) || !writer.commit()) {
+        return false;
+    }
+    hive.changed = false;
+    return true;
 }
 
 std::optional<RegistryKey> FileRegistry::openKey(RegistryRoot root, const std::string& subKey)
 {
-    createOnFirstUse();
-    const Hive hive = load(root);
-    if (hive.count(lowerCase(subKey)) == 0 || !writable(hivePath(root)) || !writable(folder_)) {
+    Hive* hive = acquire(root);
+    if (hive == nullptr) {
         return std::nullopt;
     }
-    open_.push_back({root, lowerCase(subKey)});
+    const std::string path = lowerCase(subKey);
+    const bool exists = std::any_of(hive->sections.begin(), hive->sections.end(),
+                                    [&](const Section& section) { return section.path == path; });
+    if (!exists || !writable(hivePath(root)) || !writable(folder_)) {
+        if (hive->openKeys == 0) {
+            release(root);
+        }
+        return std::nullopt;
+    }
+    ++hive->openKeys;
+    open_.push_back({root, path});
     return static_cast<RegistryKey>(open_.size());
 }
 
 void FileRegistry::closeKey(RegistryKey key)
 {
-    if (key >= 1 && key <= open_.size()) {
-        open_[key - 1].open = false;
+    if (key < 1 || key > open_.size() || !open_[key - 1].open) {
+        return;
+    }
+    open_[key - 1].open = false;
+    const RegistryRoot root = open_[key - 1].root;
+    if (Hive* hive = &hives_.at(root); --hive->openKeys == 0) {
+        release(root);
     }
 }
 
-FileRegistry::Key* FileRegistry::find(RegistryKey key, Hive& hive)
+FileRegistry::Hive* FileRegistry::hiveOf(RegistryKey key)
 {
     if (key < 1 || key > open_.size() || !open_[key - 1].open) {
         return nullptr;
     }
-    const auto found = hive.find(open_[key - 1].path);
-    return found != hive.end() ? &found->second : nullptr;
+    return &hives_.at(open_[key - 1].root);
+}
+
+FileRegistry::Section* FileRegistry::find(RegistryKey key)
+{
+    Hive* hive = hiveOf(key);
+    if (hive == nullptr) {
+        return nullptr;
+    }
+    const auto found =
+        std::find_if(hive->sections.begin(), hive->sections.end(),
+                     [&](const Section& section) { return section.path == open_[key - 1].path; });
+    return found != hive->sections.end() ? &*found : nullptr;
 }
 
 std::optional<std::string> FileRegistry::queryValue(RegistryKey key, const std::string& name,
                                                     std::size_t capacity)
 {
-    if (key < 1 || key > open_.size()) {
+    const Section* section = find(key);
+    if (section == nullptr) {
         return std::nullopt;
     }
-    Hive hive = load(open_[key - 1].root);
-    const Key* found = find(key, hive);
-    if (found == nullptr) {
-        return std::nullopt;
-    }
-    for (const auto& [valueName, data] : found->values) {
-        if (equalsIgnoringCase(valueName, name)) {
-            return data.size() + 1 <= capacity ? std::optional(data) : std::nullopt;
+    for (const Line& line : section->lines) {
+        if (line.name && equalsIgnoringCase(*line.name, name)) {
+            return line.data.size() + 1 <= capacity ? std::optional(line.data) : std::nullopt;
         }
     }
     return std::nullopt;
 }
 
-bool FileRegistry::change(RegistryKey key, const std::function<bool(Key&)>& edit)
-{
-    if (key < 1 || key > open_.size()) {
-        return false;
-    }
-    const RegistryRoot root = open_[key - 1].root;
-    Hive hive = load(root);
-    Key* found = find(key, hive);
-    return found != nullptr && edit(*found) && save(root, hive);
-}
-
 bool FileRegistry::setValue(RegistryKey key, const std::string& name, const std::string& data)
 {
-    return change(key, [&](Key& found) {
-        const auto value = std::find_if(found.values.begin(), found.values.end(), [&](const auto& entry) {
-            return equalsIgnoringCase(entry.first, name);
-        });
-        if (value != found.values.end()) {
-            value->second = data;
-        } else {
-            found.values.emplace_back(name, data);
-        }
-        return true;
+    Section* section = find(key);
+    if (section == nullptr) {
+        return false;
+    }
+    auto& lines = section->lines;
+    const auto value = std::find_if(lines.begin(), lines.end(), [&](const Line& line) {
+        return line.name && equalsIgnoringCase(*line.name, name);
     });
+    if (value != lines.end()) {
+        value->text = inQuotes(*value->name) + "=" + inQuotes(data);
+        value->data = data;
+    } else {
+        // After the key's last line, before the blank lines that part it from the next key.
+        auto end = lines.end();
+        while (end != lines.begin() && std::prev(end)->text.empty()) {
+            --end;
+        }
+        lines.insert(end, {inQuotes(name) + "=" + inQuotes(data), name, data});
+    }
+    hiveOf(key)->changed = true;
+    return true;
 }
 
 bool FileRegistry::deleteValue(RegistryKey key, const std::string& name)
 {
-    return change(key, [&](Key& found) {
-        return std::erase_if(found.values,
-                             [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); }) != 0;
-    });
+    Section* section = find(key);
+    if (section == nullptr || std::erase_if(section->lines, [&](const Line& line) {
+                                  return line.name && equalsIgnoringCase(*line.name, name);
+                              }) == 0) {
+        return false;
+    }
+    hiveOf(key)->changed = true;
+    return true;
+}
+
+bool FileRegistry::flush(RegistryKey key)
+{
+    Hive* hive = hiveOf(key);
+    return hive != nullptr && store(open_[key - 1].root, *hive);
 }
 
 } // namespace platform

@@ -2,8 +2,8 @@
 
 #include "platform/Registry.h"
 
-#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,12 +11,17 @@ namespace platform {
 
 // A small persistent registry: one text file per hive, in the REGEDIT4 export format, in `folder`.
 // On first use it is made with the user's fonts folder (value "Fonts" of the shell folders) and an
-// empty list of installed fonts. Hive files are replaced whole; a hive that cannot be written cannot be
-// opened with full access.
+// empty list of installed fonts. A hive with an open key stays loaded and locked (flock on a lock file
+// beside it) so other processes wait; it is written whole, once, when flushed or when its last key
+// closes. Lines it does not understand (other value types, comments, other keys) stay as they were. A
+// hive that cannot be written cannot be opened with full access.
 class FileRegistry final : public Registry
 {
 public:
     FileRegistry(std::string folder, std::string userFontsFolder);
+    ~FileRegistry() override;
+    FileRegistry(const FileRegistry&) = delete;
+    FileRegistry& operator=(const FileRegistry&) = delete;
 
     std::optional<RegistryKey> openKey(RegistryRoot root, const std::string& subKey) override;
     void closeKey(RegistryKey key) override;
@@ -24,18 +29,32 @@ public:
                                           std::size_t capacity) override;
     bool setValue(RegistryKey key, const std::string& name, const std::string& data) override;
     bool deleteValue(RegistryKey key, const std::string& name) override;
+    bool flush(RegistryKey key) override;
 
     static std::string hiveName(RegistryRoot root);
     std::string hivePath(RegistryRoot root) const;
 
 private:
-    struct Key
+    struct Line
     {
-        std::string path; // as first written
-        std::vector<std::pair<std::string, std::string>> values;
+        std::string text;                // as it stands in the file, without its line end
+        std::optional<std::string> name; // set for the text values it understands
+        std::string data;
     };
-    using Hive = std::map<std::string, Key>; // by lower-case path
-
+    struct Section
+    {
+        std::string header;              // empty for the lines before the first key
+        std::optional<std::string> path; // lower case, for the keys of this hive
+        std::vector<Line> lines;
+    };
+    struct Hive
+    {
+        int lockFd = -1;
+        std::vector<Section> sections;
+        std::string lineEnd = "\n";
+        bool changed = false;
+        int openKeys = 0;
+    };
     struct OpenKey
     {
         RegistryRoot root;
@@ -43,16 +62,15 @@ private:
         bool open = true;
     };
 
-    Hive load(RegistryRoot root) const;
-    bool save(RegistryRoot root, const Hive& hive) const;
-    void createOnFirstUse();
-    Key* find(RegistryKey key, Hive& hive);
-    // Loads the key's hive, edits the key and saves the hive when the edit reports a change.
-    bool change(RegistryKey key, const std::function<bool(Key&)>& edit);
+    Hive* acquire(RegistryRoot root);
+    void release(RegistryRoot root);
+    bool store(RegistryRoot root, Hive& hive) const;
+    Section* find(RegistryKey key);
+    Hive* hiveOf(RegistryKey key);
 
     std::string folder_;
     std::string userFontsFolder_;
-    bool created_ = false;
+    std::map<RegistryRoot, Hive> hives_;
     std::vector<OpenKey> open_;
 };
 

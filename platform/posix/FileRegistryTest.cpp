@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,116 @@ TEST_F(FileRegistryTest, AHiveThatCannotBeWrittenCannotBeOpenedWithFullAccess)
     fs::permissions(root + "/HKEY_LOCAL_MACHINE.reg", fs::perms::owner_read);
     EXPECT_FALSE(registry.openKey(RegistryRoot::LocalMachine, kNtFonts));
     EXPECT_TRUE(registry.openKey(RegistryRoot::CurrentUser, kShellFolders));
+}
+
+TEST_F(FileRegistryTest, KeepsWhatItDoesNotUnderstandWhereItWas)
+{
+    const std::string before =
+        "REGEDIT4\r\n"
+        "; written by hand\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n"
+        "@=\"default\"\r\n"
+        "\"Old (TrueType)\"=\"Old.ttf\"\r\n"
+        "\"Count\"=dword:0000002a\r\n"
+        "\"Blob\"=hex:01,02,\\\r\n"
+        "  03,04\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE]\r\n"
+        "\"Root (TrueType)\"=\"Root.ttf\"\r\n"
+        "[HKEY_CLASSES_ROOT\\.ttf]\r\n"
+        "\"Moved (TrueType)\"=\"Moved.ttf\"\r\n";
+    std::ofstream(root + "/HKEY_LOCAL_MACHINE.reg", std::ios::binary) << before;
+    {
+        FileRegistry registry(root, root + "/fonts");
+        const auto fonts = registry.openKey(RegistryRoot::LocalMachine, kNtFonts);
+        ASSERT_TRUE(fonts);
+        EXPECT_EQ(registry.queryValue(*fonts, "Moved (TrueType)", 260), std::nullopt)
+            << "another key's values stay in their key";
+        EXPECT_EQ(registry.queryValue(*fonts, "Root (TrueType)", 260), std::nullopt);
+        EXPECT_TRUE(registry.setValue(*fonts, "New (TrueType)", "New.ttf"));
+        EXPECT_TRUE(registry.deleteValue(*fonts, "Old (TrueType)"));
+        registry.closeKey(*fonts);
+    }
+    std::string after = before;
+    const std::string old = "\"Old (TrueType)\"=\"Old.ttf\"\r\n";
+    after.erase(after.find(old), old.size());
+    after.insert(after.find("\r\n\r\n[HKEY_LOCAL_MACHINE]") + 2, "\"New (TrueType)\"=\"New.ttf\"\r\n");
+    EXPECT_EQ(contentOf(root + "/HKEY_LOCAL_MACHINE.reg"), after);
+}
+
+TEST_F(FileRegistryTest, LineBreaksAndControlCharactersInNamesAndDataRoundTrip)
+{
+    const std::string texts[] = {
+        "Evil.ttf\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Hijack]\n\"Hijacked\"=\"yes\"",
+        "Evil.ttf\r[HKEY_LOCAL_MACHINE\\SOFTWARE\\Hijack]\r",
+        "Tab\tEscape\x1b.ttf",
+        "literal \\n and \\x0a, not a line break",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::string folder = root + "/" + std::to_string(&text - texts);
+        {
+            FileRegistry registry(folder, root + "/fonts");
+            const auto fonts = registry.openKey(RegistryRoot::LocalMachine, kNtFonts);
+            ASSERT_TRUE(fonts);
+            EXPECT_TRUE(registry.setValue(*fonts, text + " (TrueType)", text));
+            registry.closeKey(*fonts);
+        }
+        const std::string hive = contentOf(folder + "/HKEY_LOCAL_MACHINE.reg");
+        EXPECT_EQ(std::count(hive.begin(), hive.end(), '\n'), 4) << hive;
+        EXPECT_EQ(hive.find("Hijack]\n"), std::string::npos);
+        FileRegistry again(folder, root + "/fonts");
+        const auto fonts = again.openKey(RegistryRoot::LocalMachine, kNtFonts);
+        ASSERT_TRUE(fonts);
+        EXPECT_EQ(again.queryValue(*fonts, text + " (TrueType)", 260), text);
+        EXPECT_FALSE(again.openKey(RegistryRoot::LocalMachine, "SOFTWARE\\Hijack"));
+    }
+}
+
+TEST_F(FileRegistryTest, ConcurrentWritersLoseNothing)
+{
+    constexpr int kWriters = 2;
+    constexpr int kValues = 15;
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        writers.emplace_back([&, writer] {
+            FileRegistry registry(root, root + "/fonts");
+            const auto fonts = registry.openKey(RegistryRoot::LocalMachine, kNtFonts);
+            for (int value = 0; fonts && value < kValues; ++value) {
+                registry.setValue(*fonts, std::to_string(writer) + "-" + std::to_string(value), "x.ttf");
+            }
+            if (fonts) {
+                registry.closeKey(*fonts);
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    FileRegistry registry(root, root + "/fonts");
+    const auto fonts = registry.openKey(RegistryRoot::LocalMachine, kNtFonts);
+    ASSERT_TRUE(fonts);
+    for (int writer = 0; writer < kWriters; ++writer) {
+        for (int value = 0; value < kValues; ++value) {
+            EXPECT_TRUE(
+                registry.queryValue(*fonts, std::to_string(writer) + "-" + std::to_string(value), 260))
+                << writer << "-" << value;
+        }
+    }
+}
+
+TEST_F(FileRegistryTest, AFailedStoreIsReported)
+{
+    FileRegistry registry(root + "/config", root + "/fonts");
+    const auto fonts = registry.openKey(RegistryRoot::LocalMachine, kNtFonts);
+    ASSERT_TRUE(fonts);
+    EXPECT_TRUE(registry.setValue(*fonts, "Demo (TrueType)", "Demo.ttf"));
+    fs::permissions(root + "/config", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(registry.flush(*fonts)) << "the new hive cannot be written beside the old one";
+    fs::permissions(root + "/config", fs::perms::owner_all);
+    EXPECT_TRUE(registry.flush(*fonts));
+    EXPECT_NE(contentOf(root + "/config/HKEY_LOCAL_MACHINE.reg").find("Demo.ttf"), std::string::npos);
 }
 
 } // namespace

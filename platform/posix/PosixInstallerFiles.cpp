@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -63,6 +68,32 @@ std::optional<std::string> keyName(const std::string& line)
         return std::nullopt;
     }
     return trimmed(text.substr(0, text.find('=')));
+}
+
+// The key a reader finds in the line, comments included, so a written line matches itself.
+std::string lineKey(const std::string& line)
+{
+    return lowerCase(trimmed(line.substr(0, line.find('='))));
+}
+
+bool holdsLineBreak(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// A file or folder that has no write permission bit counts as read-only, even for root.
+bool writable(const std::string& path)
+{
+    struct stat info
+    {};
+    return stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           access(path.c_str(), W_OK) == 0;
+}
+
+std::string textOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 } // namespace
@@ -129,12 +160,22 @@ std::string IniProfileFiles::pathOf(const std::string& file) const
     return file.find('/') == std::string::npos ? systemFolder_ + "/" + file : file;
 }
 
+IniProfileFiles::~IniProfileFiles()
+{
+    while (!open_.empty()) {
+        flush(open_.begin()->first);
+    }
+}
+
 std::vector<std::string> IniProfileFiles::keysOf(const std::string& file, const std::string& section)
 {
-    const FileContents contents = PosixFileStore().readWhole(pathOf(file));
+    const std::string path = pathOf(file);
+    const auto loaded = open_.find(path);
+    const std::vector<std::string> lines =
+        loaded != open_.end() ? loaded->second.lines : linesOf(textOf(path));
     std::vector<std::string> keys;
     bool inside = false;
-    for (const std::string& line : linesOf(contents.bytes)) {
+    for (const std::string& line : lines) {
         if (const auto name = sectionName(line)) {
             inside = lowerCase(*name) == lowerCase(section);
         } else if (inside) {
@@ -146,11 +187,46 @@ std::vector<std::string> IniProfileFiles::keysOf(const std::string& file, const 
     return keys;
 }
 
+IniProfileFiles::Open* IniProfileFiles::acquire(const std::string& path)
+{
+    if (const auto loaded = open_.find(path); loaded != open_.end()) {
+        return &loaded->second;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    const int lockFd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lockFd < 0) {
+        return nullptr;
+    }
+    while (flock(lockFd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            close(lockFd);
+            return nullptr;
+        }
+    }
+    Open& file = open_[path];
+    file.lockFd = lockFd;
+    file.lines = linesOf(textOf(path));
+    return &file;
+}
+
 bool IniProfileFiles::writeString(const std::string& file, const std::string& section, const std::string& key,
                                   const std::string& value)
 {
+    // A line break would add a line, or a whole section, of the caller's making.
+    if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value)) {
+        return false;
+    }
     const std::string path = pathOf(file);
-    std::vector<std::string> lines = linesOf(PosixFileStore().readWhole(path).bytes);
+    Open* open = acquire(path);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (open == nullptr || !writable(folder) || (std::filesystem::exists(path) && !writable(path))) {
+        if (open != nullptr && !open->changed) {
+            flush(file);
+        }
+        return false;
+    }
+    std::vector<std::string>& lines = open->lines;
     const std::string entry = key + "=" + value;
 
     const auto header = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
@@ -161,16 +237,17 @@ bool IniProfileFiles::writeString(const std::string& file, const std::string& se
         lines.push_back("[" + section + "]");
         lines.push_back(entry);
     } else {
-        // Replace the key where it stands, or add it after the section's last key.
+        // Replace the key where it stands, or add it after the section's last key. Keys are compared as
+        // they read back, so a key that reads back trimmed or cut still finds its own line.
+        const std::string wanted = lineKey(entry);
         auto lastKey = header;
         auto at = std::next(header);
         for (; at != lines.end() && !sectionName(*at); ++at) {
-            const auto existing = keyName(*at);
-            if (existing && lowerCase(*existing) == lowerCase(key)) {
+            if (!trimmed(*at).empty() && lineKey(*at) == wanted) {
                 *at = entry;
                 break;
             }
-            if (existing) {
+            if (keyName(*at)) {
                 lastKey = at;
             }
         }
@@ -178,14 +255,29 @@ bool IniProfileFiles::writeString(const std::string& file, const std::string& se
             lines.insert(std::next(lastKey), entry);
         }
     }
+    open->changed = true;
+    return true;
+}
 
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
+bool IniProfileFiles::flush(const std::string& file)
+{
+    const std::string path = pathOf(file);
+    const auto loaded = open_.find(path);
+    if (loaded == open_.end()) {
+        return true;
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    return PosixFileStore().replaceWhole(path, text);
+    bool stored = true;
+    if (loaded->second.changed) {
+        std::string text;
+        for (const std::string& line : loaded->second.lines) {
+            text += line + "\n";
+        }
+        AtomicFileWriter writer(path);
+        stored = writer.write(text) && writer.commit();
+    }
+    close(loaded->second.lockFd); // lets the next writer in
+    open_.erase(loaded);
+    return stored;
 }
 
 MessageAnswer TerminalMessageBoxes::show(const std::string& text, const std::string& title, MessageButtons,

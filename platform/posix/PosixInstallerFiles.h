@@ -3,7 +3,9 @@
 #include "platform/Dialogs.h"
 #include "platform/InstallerFiles.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,20 +21,35 @@ public:
     bool deleteFile(const std::string& path) override;
 };
 
-// Windows-style profile files. A file named without a folder lives in `systemFolder`.
+// Windows-style profile files. A file named without a folder lives in `systemFolder`. A file being
+// written stays loaded and locked (flock on a lock file beside it) until it is flushed, so other
+// processes wait; it is then written whole, once.
 class IniProfileFiles final : public ProfileFiles
 {
 public:
     explicit IniProfileFiles(std::string systemFolder) : systemFolder_(std::move(systemFolder)) {}
+    ~IniProfileFiles() override;
+    IniProfileFiles(const IniProfileFiles&) = delete;
+    IniProfileFiles& operator=(const IniProfileFiles&) = delete;
 
     std::vector<std::string> keysOf(const std::string& file, const std::string& section) override;
     bool writeString(const std::string& file, const std::string& section, const std::string& key,
                      const std::string& value) override;
+    bool flush(const std::string& file) override;
 
 private:
+    struct Open
+    {
+        int lockFd = -1;
+        std::vector<std::string> lines;
+        bool changed = false;
+    };
+
     std::string pathOf(const std::string& file) const;
+    Open* acquire(const std::string& path);
 
     std::string systemFolder_;
+    std::map<std::string, Open> open_; // by path
 };
 
 // Message boxes for a terminal: "title: text" on standard error; every box counts as answered OK.
