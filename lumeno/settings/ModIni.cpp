@@ -11,6 +11,7 @@ namespace lumeno {
 namespace {
 
 constexpr std::string_view kProgramFolderToken = "appdir";
+constexpr std::int16_t kDefaultVisibilityLevel = 150;
 
 std::string_view trimSpaces(std::string_view text)
 {
@@ -143,6 +144,10 @@ public:
         s_.CloseAfterMinutes = in_.readVariant();
         s_.CarriedValue = in_.readVariant();
         s_.VisibilityLevel = in_.readVariant();
+        // Read as 0, an empty level would make the sign invisible.
+        if (std::holds_alternative<std::monostate>(s_.VisibilityLevel)) {
+            s_.VisibilityLevel = kDefaultVisibilityLevel;
+        }
         s_.AlwaysOnTop = in_.readVariant();
         s_.WindowTop = in_.readVariant();
         s_.WindowLeft = in_.readSingle();
@@ -190,9 +195,17 @@ void ModIni::ReadSettings()
         expandProgramFolderToken();
     } catch (const SettingsReadFailure&) {
         SetDefaultSettings();
-        // The unusable file is about to be replaced; keep a copy so no hand edit is lost for good.
-        if (file.status == platform::ReadStatus::Ok) {
-            env_.files.replaceWhole(backupFilePath(), file.bytes);
+        // The unusable file is about to be replaced; keep a copy so no hand edit is lost for good, and
+        // without one leave the file alone.
+        if (file.status == platform::ReadStatus::Ok &&
+            !env_.files.replaceWhole(backupFilePath(), file.bytes)) {
+            keepFileAsItIs_ = true;
+            if (env_.report) {
+                env_.report(settingsFilePath() + " cannot be used and cannot be kept as " + backupFilePath() +
+                            " (" + env_.files.lastFailure() +
+                            "); it is left as it is and the defaults apply " + "until lumeno ends");
+            }
+            return;
         }
         WriteSettings();
     }
@@ -261,7 +274,9 @@ void ModIni::WriteSettings()
     out.writeSingle(s.ForeColor);
 
     // Written whole or not at all; a read-only file is left as it is, and nobody is told.
-    env_.files.replaceWhole(settingsFilePath(), env_.codec.toSystem(out.text()));
+    if (!keepFileAsItIs_) {
+        env_.files.replaceWhole(settingsFilePath(), env_.codec.toSystem(out.text()));
+    }
 }
 
 void ModIni::SetDefaultSettings()
@@ -304,7 +319,7 @@ void ModIni::SetDefaultSettings()
 
     s.CloseAfterMinutes = std::int16_t{3};
     s.CarriedValue = std::int16_t{1};
-    s.VisibilityLevel = std::int16_t{150};
+    s.VisibilityLevel = kDefaultVisibilityLevel;
     s.AlwaysOnTop = std::int16_t{0};
     s.WindowTop = std::int16_t{0};
     s.WindowLeft = 0;

@@ -7,6 +7,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/TextCodec.h"
 
+#include <functional>
 #include <string>
 
 namespace lumeno {
@@ -23,6 +24,8 @@ struct SettingsEnvironment
     const platform::TextCodec& codec;
     const platform::RegionalSettings& regional;
     const platform::Clock& clock;
+    // One line for the user about a settings file left alone; the program shows no window for it.
+    std::function<void(const std::string&)> report = {};
 };
 
 // Loads and saves lumeno.ini: a fixed file of 203 lines, one value per line, no names. None of the
@@ -34,7 +37,8 @@ public:
 
     // Fills Settings and the current font holders from the file. A missing file gives the defaults in
     // memory only; any other failure gives the defaults and writes them at once, keeping the old file
-    // as lumeno.ini.bak.
+    // as lumeno.ini.bak. When that copy cannot be made, the file stays as it is for the whole session
+    // and the report says so.
     void ReadSettings();
     // Writes the whole record. The ArabicFont block is written as stored (the options dialog brings it
     // up to date); four font blocks are first refreshed from their holders, the lists font from its
@@ -55,6 +59,7 @@ private:
     Settings& settings_;
     FrmFonts& fonts_;
     SettingsEnvironment env_;
+    bool keepFileAsItIs_ = false;
 };
 
 } // namespace lumeno

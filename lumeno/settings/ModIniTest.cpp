@@ -141,7 +141,9 @@ protected:
     ModIni& ini()
     {
         if (!ini_) {
-            ini_.emplace(settings, fonts, SettingsEnvironment{kFolder, files, *codec, regional, clock});
+            ini_.emplace(settings, fonts,
+                         SettingsEnvironment{kFolder, files, *codec, regional, clock,
+                                             [this](const std::string& line) { reported.push_back(line); }});
         }
         return *ini_;
     }
@@ -165,6 +167,7 @@ protected:
     const platform::TextCodec* codec = &identity;
     Settings settings;
     FrmFonts fonts;
+    std::vector<std::string> reported;
 
 private:
     std::optional<ModIni> ini_;
@@ -231,6 +234,126 @@ TEST_F(SettingsFile, EverythingWrittenReadsBackTheSame)
     EXPECT_EQ(fonts.lblEurop, (FontHolder{"Tahoma", 9.75f, false, true}));
 }
 
+TEST_F(SettingsFile, TextsWithQuotesAndCommasKeepEveryLaterLineInPlace)
+{
+    ini().ReadSettings();
+    settings.DatabasePath = "/media/My \"best\", signs.mdb";
+    settings.ExtraFolder = "\"quoted\"";
+    settings.ArabicFont.name = "Naskh \"Wide\", light";
+    settings.Language = 0;
+    ini().WriteSettings();
+    const Settings written = settings;
+
+    restart();
+    ini().ReadSettings();
+
+    EXPECT_EQ(files.files.count(ini().backupFilePath()), 0u) << "the file was usable";
+    EXPECT_EQ(settings, written);
+    EXPECT_EQ(fonts.lblArabic.family, "Naskh \"Wide\", light");
+}
+
+// A file of the earlier writer, which quoted such texts without doubling the quotes inside.
+TEST_F(SettingsFile, QuotedTextsOfEarlierFilesStillRead)
+{
+    std::vector<std::string> lines = expectedDefaultFile();
+    lines[0] = "\"/media/a, b/Velmora.mdb\"";
+    lines[1] = "\" /srv/lumeno/\"";
+    lines[11] = "\"Naskh, Wide\"";
+    lines[195] = " 5 ";
+    putFile(lines);
+
+    ini().ReadSettings();
+
+    EXPECT_EQ(files.writeAttempts, 0);
+    EXPECT_EQ(settings.DatabasePath, "/media/a, b/Velmora.mdb");
+    EXPECT_EQ(settings.RootFolder, " /srv/lumeno/");
+    EXPECT_EQ(fonts.lblArabic.family, "Naskh, Wide");
+    EXPECT_EQ(settings.CloseAfterMinutes, Variant(std::int16_t{5}));
+}
+
+TEST_F(SettingsFile, AnEmptyVisibilityLevelReadsAsTheDefault)
+{
+    for (const char* line : {"", "   "}) {
+        std::vector<std::string> lines = expectedDefaultFile();
+        lines[195] = "";
+        lines[197] = line;
+        putFile(lines);
+        restart();
+
+        ini().ReadSettings();
+
+        EXPECT_EQ(settings.VisibilityLevel, Variant(std::int16_t{150})) << '"' << line << '"';
+        EXPECT_EQ(settings.CloseAfterMinutes, Variant(std::monostate{}))
+            << "the sign window gives it its default";
+        EXPECT_EQ(files.writeAttempts, 0);
+    }
+}
+
+TEST_F(SettingsFile, HandWrittenFlagWordsAreKeptAsWritten)
+{
+    for (const char* word : {"True", "False", "true"}) {
+        std::vector<std::string> lines = expectedDefaultFile();
+        lines[198] = word;
+        putFile(lines);
+        restart();
+
+        ini().ReadSettings();
+        EXPECT_EQ(settings.AlwaysOnTop, Variant(std::string(word)));
+        ini().WriteSettings();
+        EXPECT_EQ(writtenLines()[198], word);
+    }
+}
+
+struct BackupFailure
+{
+    const char* name;
+    std::function<void(FakeFileStore&, const std::string& backup)> apply;
+};
+
+std::ostream& operator<<(std::ostream& out, const BackupFailure& failure)
+{
+    return out << failure.name;
+}
+
+class UnkeptSettingsFile : public SettingsFile, public testing::WithParamInterface<BackupFailure>
+{};
+
+// Replacing an unusable file is only safe once a copy of it is kept.
+TEST_P(UnkeptSettingsFile, IsLeftAsItIsForTheWholeSession)
+{
+    std::vector<std::string> lines = expectedDefaultFile();
+    lines[7] = "32768"; // unusable
+    lines[0] = "/media/hand edited/Velmora.mdb";
+    putFile(lines);
+    const std::string damaged = files.files[kIniPath];
+    GetParam().apply(files, ini().backupFilePath());
+
+    ini().ReadSettings();
+    EXPECT_EQ(settings.Language, 1);
+    EXPECT_EQ(settings.DatabasePath, "/opt/lumeno/Database/Velmora.mdb") << "the defaults apply in memory";
+    settings.WindowTop = std::int16_t{300};
+    ini().WriteSettings();
+    ini().WriteSettings();
+
+    EXPECT_EQ(files.files[kIniPath], damaged);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], "/opt/lumeno/lumeno.ini cannot be used and cannot be kept as "
+                           "/opt/lumeno/lumeno.ini.bak (Read-only file system); it is left as it is and "
+                           "the defaults apply until lumeno ends");
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, UnkeptSettingsFile,
+                         testing::Values(BackupFailure{"BackupReadOnly",
+                                                       [](FakeFileStore& files, const std::string& backup) {
+                                                           files.files[backup] = "an older backup";
+                                                           files.readOnly.insert(backup);
+                                                       }},
+                                         BackupFailure{"BackupCannotBeCreated",
+                                                       [](FakeFileStore& files, const std::string& backup) {
+                                                           files.readOnly.insert(backup);
+                                                       }}),
+                         [](const testing::TestParamInfo<BackupFailure>& info) { return info.param.name; });
+
 struct Damage
 {
     const char* name;
@@ -259,6 +382,7 @@ TEST_P(UnusableSettingsFile, IsReplacedByTheDefaultsAndKeptAsBackup)
     EXPECT_EQ(fonts.lblArabic, FrmFonts::lblArabicDefault);
     EXPECT_EQ(writtenLines(), expectedDefaultFile());
     EXPECT_EQ(files.files[ini().backupFilePath()], damaged);
+    EXPECT_TRUE(reported.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -144,15 +144,26 @@ std::string_view SettingsFieldReader::takeUntilAnyOf(std::string_view stops)
     return taken;
 }
 
+// Runs to the closing quote, a doubled quote standing for one; a line break inside is kept, as earlier
+// files may hold one. The rest of the line after the closing quote is not part of the value.
 std::string SettingsFieldReader::readQuoted()
 {
     ++pos_; // opening quote
-    std::string value(takeUntilAnyOf("\""));
-    if (pos_ < text_.size()) {
-        ++pos_; // closing quote
+    std::string value;
+    for (;;) {
+        value += takeUntilAnyOf("\"");
+        if (pos_ >= text_.size()) {
+            break;
+        }
+        ++pos_; // a quote: doubled, or the closing one
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+            value += '"';
+            ++pos_;
+            continue;
+        }
+        break;
     }
-    // Whatever stands between the closing quote and the field's end is not part of the value.
-    takeUntilAnyOf(",\r\n");
+    takeUntilAnyOf("\r\n");
     consumeDelimiter();
     return value;
 }
@@ -257,7 +268,12 @@ void SettingsFieldWriter::writeText(std::string_view text)
 {
     if (needsQuotes(text)) {
         text_ += '"';
-        text_ += text;
+        for (const char c : text) {
+            text_ += c;
+            if (c == '"') {
+                text_ += '"';
+            }
+        }
         text_ += '"';
     } else {
         text_ += text;

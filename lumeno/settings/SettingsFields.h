@@ -47,8 +47,8 @@ public:
     SettingsFieldReader(const SettingsFieldReader&) = delete;
     SettingsFieldReader& operator=(const SettingsFieldReader&) = delete;
 
-    // A text runs to the next comma or line end; one that starts with a double quote runs to the next
-    // double quote instead, commas included.
+    // A text runs to the next comma or line end; one that starts with a double quote runs to the
+    // closing double quote instead, commas included, "" standing for one quote, and ends its line.
     std::string readText();
     // Numbers run to the next space, comma or line end; a text that is no number reads as 0.
     std::int16_t readInt16();
@@ -75,7 +75,8 @@ private:
 class SettingsFieldWriter
 {
 public:
-    // Texts go as they are, or between double quotes when they would not read back whole otherwise.
+    // Texts go as they are, or between double quotes, with the quotes inside doubled, when they would
+    // not read back whole otherwise.
     void writeText(std::string_view text);
     // " 1 " for 1, "-1 " for -1.
     void writeInteger(std::int32_t value);

@@ -124,21 +124,56 @@ TEST(SettingsFieldWriter, WritesEachKindInItsForm)
               " 2.25 \r\nSimplified Arabic\r\n");
 }
 
-TEST(SettingsFieldWriter, QuotesTextsThatWouldNotReadBackWhole)
+class TextRoundTrip : public testing::TestWithParam<std::string>
+{};
+
+TEST_P(TextRoundTrip, ReadsBackWholeAndKeepsTheNextLineInPlace)
 {
-    const std::string texts[] = {"/data/a,b/Velmora.mdb", " starts with a space", "\"starts with a quote",
-                                 "two\nlines", "plain \"inner\" quotes"};
     SettingsFieldWriter out;
-    for (const std::string& text : texts) {
-        out.writeText(text);
-    }
+    out.writeText(GetParam());
     out.writeText("after");
     SettingsFieldReader in(out.text());
-    EXPECT_EQ(in.readText(), texts[0]);
-    EXPECT_EQ(in.readText(), texts[1]);
-    EXPECT_EQ(in.readText(), "") << "nothing can hold a leading quote, but the next lines stay in place";
-    EXPECT_EQ(in.readText(), texts[3]);
-    EXPECT_EQ(in.readText(), texts[4]);
+    EXPECT_EQ(in.readText(), GetParam()) << out.text();
+    EXPECT_EQ(in.readText(), "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextRoundTrip,
+                         testing::Values("/data/a,b/Velmora.mdb", " starts with a space",
+                                         "\"starts with a quote", "two\nlines", "plain \"inner\" quotes",
+                                         "/media/My \"best\", signs.mdb", "ends in a quote, \"", "\"", "\"\"",
+                                         ",\"\",", "\" , \""));
+
+TEST(SettingsFieldWriter, DoublesTheQuotesInsideAQuotedText)
+{
+    SettingsFieldWriter out;
+    out.writeText("/media/My \"best\", signs.mdb");
+    out.writeText("plain \"inner\" quotes");
+    EXPECT_EQ(out.text(), "\"/media/My \"\"best\"\", signs.mdb\"\r\nplain \"inner\" quotes\r\n")
+        << "a text that needs no quotes is written as before";
+}
+
+TEST(SettingsFieldReader, AQuotedTextEndsItsLine)
+{
+    SettingsFieldReader in("\"quoted\" and, after a comma, the rest of the line\r\n"
+                           "\"a \"\"b\"\"\"x, y\r\n"
+                           "next\r\n");
+    EXPECT_EQ(in.readText(), "quoted");
+    EXPECT_EQ(in.readText(), "a \"b\"");
+    EXPECT_EQ(in.readText(), "next");
+}
+
+// Quoted texts as the writer wrote them before quotes were doubled.
+TEST(SettingsFieldReader, ReadsTheQuotedTextsOfEarlierFiles)
+{
+    SettingsFieldReader in("\"/data/a,b/Velmora.mdb\"\r\n"
+                           "\" starts with a space\"\r\n"
+                           "\"two\nlines\"\r\n"
+                           "\"\"starts with a quote\"\r\n"
+                           "after\r\n");
+    EXPECT_EQ(in.readText(), "/data/a,b/Velmora.mdb");
+    EXPECT_EQ(in.readText(), " starts with a space");
+    EXPECT_EQ(in.readText(), "two\nlines");
+    EXPECT_EQ(in.readText(), "") << "its own quote closed it, as it always did";
     EXPECT_EQ(in.readText(), "after");
 }
 

@@ -3,11 +3,22 @@
 #include "SettingsFields.h"
 #include "platform/VariantText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
 namespace lumeno {
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+} // namespace
 
 std::optional<double> numberOf(const Variant& value)
 {
@@ -22,6 +33,13 @@ std::optional<double> numberOf(const Variant& value)
             std::string_view trimmed = text;
             trimmed.remove_prefix(std::min(trimmed.find_first_not_of(' '), trimmed.size()));
             trimmed = trimmed.substr(0, trimmed.find_last_not_of(' ') + 1);
+            // The words of a flag, as a hand-edited file may hold them, convert as a variant's text does.
+            if (equalsIgnoringCase(trimmed, "True")) {
+                return -1.0;
+            }
+            if (equalsIgnoringCase(trimmed, "False")) {
+                return 0.0;
+            }
             const NumberText number = parseNumber(trimmed);
             if (number.kind != NumberText::Kind::Number) {
                 return std::nullopt;

@@ -8,8 +8,8 @@
 
 namespace lumeno {
 
-// The number a variant setting stands for: its number, or the number its text holds. Nothing holds 0.
-// A text that is no number gives nothing.
+// The number a variant setting stands for: its number, or the number its text holds; "True" is -1 and
+// "False" 0, in any letter case. Nothing holds 0. A text that is no number gives nothing.
 std::optional<double> numberOf(const Variant& value);
 
 // A colour value (0x00BBGGRR, or a system colour with the top bit set) from its stored number: whole
