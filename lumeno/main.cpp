@@ -20,7 +20,9 @@
 
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
 #include <functional>
+#include <iostream>
 #include <optional>
 
 namespace {
@@ -44,7 +46,12 @@ int main(int argc, char* argv[])
 {
     // Dates and the code page of lumeno.ini follow the user's locale.
     (void)std::setlocale(LC_ALL, "");
-    platform::qt::QtApplication application(argc, argv);
+    // lumeno takes no arguments; Qt gets none either.
+    platform::qt::QtApplication application(argc > 0 ? argv[0] : "lumeno");
+    if (const std::string& problem = application.displayProblem(); !problem.empty()) {
+        (void)std::fprintf(stderr, "lumeno needs a desktop session (X11 or Wayland): %s\n", problem.c_str());
+        return 1;
+    }
 
     platform::PosixProgramServices program;
     const std::string programFolder = program.programFolder();
@@ -55,7 +62,9 @@ int main(int argc, char* argv[])
 
     lumeno::Settings settings;
     lumeno::FrmFonts fonts;
-    lumeno::ModIni ini(settings, fonts, {programFolder, files, codec, regional, clock});
+    lumeno::ModIni ini(settings, fonts,
+                       {programFolder, files, codec, regional, clock,
+                        [](const std::string& line) { std::cerr << "lumeno: " << line << '\n'; }});
 
     platform::jet::JetConnection DatabaseConnection;
     lumeno::DaySign daySign(DatabaseConnection, clock);
