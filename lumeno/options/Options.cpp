@@ -76,7 +76,8 @@ void Options::Command3_Click()
     FontHolder& font = env_.fonts.lblArabic;
     const platform::FontChoice chosen = env_.fontDialog.showFont(
         {font.family, font.size, font.bold, font.italic}, kFontDialogScreenAndPrinterFonts);
-    if (characterCount(chosen.name) <= 1) {
+    // A name with a line break could not be kept on its line of lumeno.ini.
+    if (characterCount(chosen.name) <= 1 || chosen.name.find_first_of("\r\n") != std::string::npos) {
         return;
     }
     font.family = chosen.name;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -227,13 +228,24 @@ TEST_F(OptionsDialog, AFontChosenThenCancelledIsAppliedByALaterSave)
               (std::vector<std::string>{"False", "True", "Noto Naskh Arabic", "16"}));
 }
 
-TEST_F(OptionsDialog, AFontNameOfOneCharacterOrNoneIsIgnored)
+// A name with a line break could not be kept in lumeno.ini's one line.
+TEST_F(OptionsDialog, AFontNameOfOneCharacterOrNoneOrWithALineBreakIsIgnored)
 {
     options.ShowOrBringToFront();
-    for (const char* name : {"", "X", "ع"}) {
+    for (const char* name : {"", "X", "ع", "Naskh\nWide", "Naskh\r", "\r\nNaskh"}) {
         fontDialog.answer = platform::FontChoice{name, 30, false, false};
         options.Command3_Click();
         EXPECT_EQ(fonts.lblArabic, FrmFonts::lblArabicDefault) << name;
+    }
+}
+
+TEST_F(OptionsDialog, FlagWordsOfAnEditedFileTickTheBoxAsTheirNumbers)
+{
+    for (const auto& [word, ticked] : {std::pair{"True", 1}, std::pair{"false", 0}, std::pair{" TRUE ", 1}}) {
+        settings.AlwaysOnTop = std::string(word);
+        options.ShowOrBringToFront();
+        EXPECT_EQ(view.check1(), ticked) << word;
+        options.Command1_Click();
     }
 }
 

@@ -18,6 +18,11 @@ constexpr const char* kDialogTitleEnglish = "Search for Database file";
 constexpr const char* kDialogTitleArabic = "البحث عن قاعدة البيانات";
 constexpr const char* kDatabaseFilter = "Velmora Database (Velmora.mdb) |Velmora.mdb";
 constexpr const char* kProgramTitle = "lumeno";
+constexpr const char* kLineBreakInPathEnglish =
+    "The path of the chosen file holds a line break, which lumeno.ini cannot keep. Move the file to "
+    "another folder.";
+constexpr const char* kLineBreakInPathArabic =
+    "مسار الملف المختار فيه فاصل أسطر لا يمكن حفظه في lumeno.ini. انقل الملف إلى مجلد آخر.";
 
 bool meansDatabaseMissing(std::uint32_t status)
 {
@@ -99,6 +104,12 @@ void ModMain::locateDatabase()
                  platform::open_flags::kPathMustExist | platform::open_flags::kHideReadOnly});
         if (chosen.empty()) {
             env_.program.endNow();
+        }
+        // lumeno.ini holds one value a line: such a path could not be stored for the next start.
+        if (chosen.find_first_of("\r\n") != std::string::npos) {
+            question =
+                std::string(english() ? kLineBreakInPathEnglish : kLineBreakInPathArabic) + "\r\n" + search;
+            continue;
         }
         try {
             // A failure while the sign window loads finds the connection open; the chosen file replaces it.

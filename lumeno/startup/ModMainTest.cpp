@@ -209,6 +209,53 @@ TEST_F(Startup, AChosenFileThatFailsIsNeverStoredAndTheUserMayChooseAgain)
     EXPECT_EQ(files.files[kIni], before);
 }
 
+struct LineBreakCase
+{
+    std::int16_t language;
+    const char* chosen;
+    const char* refusal;
+};
+
+std::ostream& operator<<(std::ostream& out, const LineBreakCase& c)
+{
+    return out << "Language " << c.language << ", " << ::testing::PrintToString(std::string(c.chosen));
+}
+
+class PathWithALineBreak : public Startup, public ::testing::WithParamInterface<LineBreakCase>
+{};
+
+// lumeno.ini keeps one value a line, so such a path could not be stored.
+TEST_P(PathWithALineBreak, IsRefusedAndTheUserMayChooseAgain)
+{
+    writeSettingsFile(GetParam().language, "/gone/Velmora.mdb");
+    connection.openResults = {kMissingFile};
+    dialog.choices = {GetParam().chosen, "/srv/Velmora.mdb"};
+
+    runMain();
+
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text, GetParam().refusal);
+    EXPECT_EQ(messages.shown[1].buttons, MessageButtons::OkCancel);
+    ASSERT_EQ(connection.connectionStrings.size(), 2u) << "the refused file is not opened";
+    EXPECT_NE(connection.connectionStrings[1].find("/srv/Velmora.mdb"), std::string::npos);
+    EXPECT_EQ(settings.DatabasePath, "/srv/Velmora.mdb");
+    EXPECT_EQ(files.files[kIni].substr(0, 18), "/srv/Velmora.mdb\r\n");
+    EXPECT_EQ(windowsShown, 1);
+}
+
+constexpr const char* kLineBreakRefusalEnglish =
+    "The path of the chosen file holds a line break, which lumeno.ini cannot keep. Move the file to "
+    "another folder.\r\nDo you want to search by yourself?";
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, PathWithALineBreak,
+    ::testing::Values(LineBreakCase{0, "/media/two\nlines/Velmora.mdb", kLineBreakRefusalEnglish},
+                      LineBreakCase{0, "/media/old mac\r/Velmora.mdb", kLineBreakRefusalEnglish},
+                      LineBreakCase{0, "/media/a\r\nb/Velmora.mdb", kLineBreakRefusalEnglish},
+                      LineBreakCase{1, "/media/two\nlines/Velmora.mdb",
+                                    "مسار الملف المختار فيه فاصل أسطر لا يمكن حفظه في lumeno.ini. انقل "
+                                    "الملف إلى مجلد آخر.\r\nهل تريد البحث عنها بنفسك ؟"}));
+
 TEST_F(Startup, AnyOtherFailureIsShownAndEndsTheProgram)
 {
     writeSettingsFile(0, "/opt/lumeno/Database/Velmora.mdb");
