@@ -30,7 +30,8 @@ std::string lowerCase(std::string text)
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b)
 {
-    return lowerCase(a) == lowerCase(b);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // Control characters are escaped so a value always stays on its one line.

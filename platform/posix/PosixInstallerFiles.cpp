@@ -171,8 +171,14 @@ std::vector<std::string> IniProfileFiles::keysOf(const std::string& file, const 
 {
     const std::string path = pathOf(file);
     const auto loaded = open_.find(path);
-    const std::vector<std::string> lines =
-        loaded != open_.end() ? loaded->second.lines : linesOf(textOf(path));
+    std::vector<std::string> lines;
+    if (loaded != open_.end()) {
+        for (const Line& line : loaded->second.lines) {
+            lines.push_back(line.text);
+        }
+    } else {
+        lines = linesOf(textOf(path));
+    }
     std::vector<std::string> keys;
     bool inside = false;
     for (const std::string& line : lines) {
@@ -185,6 +191,19 @@ std::vector<std::string> IniProfileFiles::keysOf(const std::string& file, const 
         }
     }
     return keys;
+}
+
+IniProfileFiles::Line IniProfileFiles::lineOf(std::string text)
+{
+    Line line;
+    if (const auto name = sectionName(text)) {
+        line.section = lowerCase(*name);
+    } else if (!trimmed(text).empty()) {
+        line.key = lineKey(text);
+        line.isKey = keyName(text).has_value();
+    }
+    line.text = std::move(text);
+    return line;
 }
 
 IniProfileFiles::Open* IniProfileFiles::acquire(const std::string& path)
@@ -206,7 +225,9 @@ IniProfileFiles::Open* IniProfileFiles::acquire(const std::string& path)
     }
     Open& file = open_[path];
     file.lockFd = lockFd;
-    file.lines = linesOf(textOf(path));
+    for (std::string& text : linesOf(textOf(path))) {
+        file.lines.push_back(lineOf(std::move(text)));
+    }
     return &file;
 }
 
@@ -226,32 +247,30 @@ bool IniProfileFiles::writeString(const std::string& file, const std::string& se
         }
         return false;
     }
-    std::vector<std::string>& lines = open->lines;
-    const std::string entry = key + "=" + value;
+    std::vector<Line>& lines = open->lines;
+    const Line entry = lineOf(key + "=" + value);
+    const std::string wantedSection = lowerCase(section);
 
-    const auto header = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-        const auto name = sectionName(line);
-        return name && lowerCase(*name) == lowerCase(section);
-    });
+    const auto header = std::find_if(lines.begin(), lines.end(),
+                                     [&](const Line& line) { return line.section == wantedSection; });
     if (header == lines.end()) {
-        lines.push_back("[" + section + "]");
+        lines.push_back(lineOf("[" + section + "]"));
         lines.push_back(entry);
     } else {
         // Replace the key where it stands, or add it after the section's last key. Keys are compared as
         // they read back, so a key that reads back trimmed or cut still finds its own line.
-        const std::string wanted = lineKey(entry);
         auto lastKey = header;
         auto at = std::next(header);
-        for (; at != lines.end() && !sectionName(*at); ++at) {
-            if (!trimmed(*at).empty() && lineKey(*at) == wanted) {
+        for (; at != lines.end() && !at->section; ++at) {
+            if (!at->key.empty() && at->key == entry.key) {
                 *at = entry;
                 break;
             }
-            if (keyName(*at)) {
+            if (at->isKey) {
                 lastKey = at;
             }
         }
-        if (at == lines.end() || sectionName(*at)) {
+        if (at == lines.end() || at->section) {
             lines.insert(std::next(lastKey), entry);
         }
     }
@@ -269,8 +288,8 @@ bool IniProfileFiles::flush(const std::string& file)
     bool stored = true;
     if (loaded->second.changed) {
         std::string text;
-        for (const std::string& line : loaded->second.lines) {
-            text += line + "\n";
+        for (const Line& line : loaded->second.lines) {
+            text += line.text + "\n";
         }
         AtomicFileWriter writer(path);
         stored = writer.write(text) && writer.commit();

@@ -4,6 +4,7 @@
 #include "platform/InstallerFiles.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,14 +39,22 @@ public:
     bool flush(const std::string& file) override;
 
 private:
+    struct Line
+    {
+        std::string text;
+        std::optional<std::string> section; // lower case, for "[section]" lines
+        std::string key;                    // lower case, as a reader finds it; comments included
+        bool isKey = false;                 // neither blank nor a comment
+    };
     struct Open
     {
         int lockFd = -1;
-        std::vector<std::string> lines;
+        std::vector<Line> lines;
         bool changed = false;
     };
 
     std::string pathOf(const std::string& file) const;
+    static Line lineOf(std::string text);
     Open* acquire(const std::string& path);
 
     std::string systemFolder_;
