@@ -203,7 +203,7 @@ void ModIni::ReadSettings()
             if (env_.report) {
                 env_.report(settingsFilePath() + " cannot be used and cannot be kept as " + backupFilePath() +
                             " (" + env_.files.lastFailure() +
-                            "); it is left as it is and the defaults apply " + "until lumeno ends");
+                            "); it is left as it is and the defaults apply until lumeno ends");
             }
             return;
         }

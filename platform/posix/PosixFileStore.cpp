@@ -60,7 +60,7 @@ std::string followLinks(std::string path)
             return path; // changed under us; the write goes to the path as it is
         }
         const std::string next(target.data(), static_cast<std::size_t>(length));
-        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
+        path = !next.empty() && next.front() == '/' ? next : folderOf(path) + "/" + next;
     }
     errno = ELOOP;
     return {};
@@ -97,7 +97,11 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(followLinks(
         failure_ = "the folder " + folder + ": " + systemReason(errno);
         return;
     }
-    if (!S_ISDIR(info.st_mode) || !isWritable(folder, info)) {
+    if (!S_ISDIR(info.st_mode)) {
+        failure_ = folder + " is not a folder";
+        return;
+    }
+    if (!isWritable(folder, info)) {
         failure_ = "the folder " + folder + " is read-only";
         return;
     }
