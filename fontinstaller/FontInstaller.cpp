@@ -186,7 +186,13 @@ int FontInstaller::InstallFonts()
                 break;
             }
         }
-        // What was installed before a failure stays installed, so it is stored in every case.
+        // What was installed before a failure stays installed, so it is stored in every case; the
+        // copies reach the disk first, so the stored list never names a font the disk does not hold.
+        if (!platform_.files.syncCopies()) {
+            message("The copied fonts could not be saved to disk.", "Installing fonts",
+                    platform::MessageIcon::Warning);
+            error = true;
+        }
         if (!platform_.registry.flush(*FontsKey)) {
             message("The list of installed fonts could not be saved.", "Installing fonts",
                     platform::MessageIcon::Warning);

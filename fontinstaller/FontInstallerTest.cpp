@@ -86,6 +86,11 @@ public:
                       (failIfExists ? " once" : ""));
         return refusedCopies.count(fs::path(from).filename().string()) == 0;
     }
+    bool syncCopies() override
+    {
+        log.push_back("sync copies");
+        return failing.count("sync copies") == 0;
+    }
     bool deleteFile(const std::string& path) override
     {
         log.push_back("delete file " + path);
@@ -144,7 +149,7 @@ public:
     std::set<std::string> refusedKeys;
     std::set<std::string> refusedCopies;
     std::set<std::string> undeletable;
-    std::set<std::string> failing; // "set", "write", "flush key", "flush win.ini"
+    std::set<std::string> failing; // "set", "write", "sync copies", "flush key", "flush win.ini"
     std::map<std::string, std::vector<std::string>> options;
     std::map<std::string, std::string> profile;
     std::uint32_t platformId = 2;
@@ -226,6 +231,7 @@ TEST_F(Installer, InstallsEveryFontInOrderAndEndsWithOneNotice)
                   "set Demo Bold (TrueType) = DemoBold.TTF",
                   "write win.ini [FontSubstitutes] Demo CE,238=Demo,238",
                   "write win.ini [FontSubstitutes] Demo Cyr,204=Demo,204",
+                  "sync copies",
                   "flush " + std::string(kNtFonts),
                   "flush win.ini",
                   "message Glyphwick font Installer: Fonts are now installed.\r\nFor more fonts see "
@@ -288,6 +294,7 @@ TEST_F(Installer, AFailedCopyStopsTheLoopWithTheFontsFullName)
                   "copy B.ttf -> /home/reader/.local/share/fonts/B.ttf",
                   "warning Installing fonts: Beta Regular font already installed.\n\nTo install the new "
                   "version, first remove the old version.",
+                  "sync copies",
                   "flush " + std::string(kNtFonts),
                   "flush win.ini",
                   "message Font installer: An error occured during the installation of the fonts.",
@@ -374,6 +381,7 @@ TEST_F(Installer, AFailedRegistryOrProfileWriteStopsTheLoopLikeAFailedCopy)
     const Case cases[] = {
         {"set", "Alpha Regular font could not be entered in the list of installed fonts.", false},
         {"write", "Alpha Regular font substitutes could not be written to win.ini.", false},
+        {"sync copies", "The copied fonts could not be saved to disk.", true},
         {"flush key", "The list of installed fonts could not be saved.", true},
         {"flush win.ini", "The font substitutes could not be saved in win.ini.", true},
     };

@@ -18,8 +18,12 @@ public:
     // ".ttf" in any letter case), in a repeatable order.
     virtual std::vector<std::string> findFiles(const std::string& folder,
                                                const std::string& pattern) const = 0;
-    // Copies a whole file, or nothing of it; false when it cannot.
+    // Copies a whole file, or nothing of it; false when it cannot. The copy is safe on disk only once
+    // syncCopies() has returned true.
     virtual bool copyFile(const std::string& from, const std::string& to, bool failIfExists) = 0;
+    // Puts every copy made so far safely on disk; false when it cannot. One sync for all the copies of a
+    // run costs what one copy's own sync would.
+    virtual bool syncCopies() = 0;
     virtual bool deleteFile(const std::string& path) = 0;
 };
 

@@ -169,6 +169,15 @@ bool AtomicFileWriter::commit()
     if (isOpen() && !failed_ && fsync(fd_) != 0) {
         failure_ = systemReason(errno);
     }
+    if (!commitUnsynced()) {
+        return false;
+    }
+    syncFolder(folderOf(path_));
+    return true;
+}
+
+bool AtomicFileWriter::commitUnsynced()
+{
     if (!isOpen() || failed_ || !failure_.empty()) {
         discard();
         return false;
@@ -180,7 +189,6 @@ bool AtomicFileWriter::commit()
         return false;
     }
     tempPath_.clear();
-    syncFolder(folderOf(path_));
     return true;
 }
 

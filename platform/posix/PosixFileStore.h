@@ -20,6 +20,9 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     bool write(std::string_view bytes);
     bool commit();
+    // Renames the new content into place without waiting for the disk: a crash may then leave the file
+    // empty or old, never half-written by us. For many files synced together afterwards.
+    bool commitUnsynced();
     // Why the file could not be written, in a few words; empty while all goes well.
     const std::string& failure() const { return failure_; }
 

@@ -147,7 +147,25 @@ bool PosixInstallerFiles::copyFile(const std::string& from, const std::string& t
         ok = got > 0 && destination.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
     }
     close(source);
-    return ok && destination.commit();
+    if (!ok || !destination.commitUnsynced()) {
+        return false;
+    }
+    unsyncedFolders_.insert(std::filesystem::path(to).parent_path().string());
+    return true;
+}
+
+bool PosixInstallerFiles::syncCopies()
+{
+    bool synced = true;
+    for (const std::string& folder : unsyncedFolders_) {
+        const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        synced = fd >= 0 && syncfs(fd) == 0 && synced;
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    unsyncedFolders_.clear();
+    return synced;
 }
 
 bool PosixInstallerFiles::deleteFile(const std::string& path)

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,12 @@ public:
     std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern) const override;
     // Through a temporary file beside the destination and a rename: never half a copy.
     bool copyFile(const std::string& from, const std::string& to, bool failIfExists) override;
+    // One syncfs for each file system copied into, instead of two fsyncs a copy.
+    bool syncCopies() override;
     bool deleteFile(const std::string& path) override;
+
+private:
+    std::set<std::string> unsyncedFolders_;
 };
 
 // Windows-style profile files. A file named without a folder lives in `systemFolder`. A file being
