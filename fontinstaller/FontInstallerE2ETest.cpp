@@ -3,11 +3,14 @@
 #include "platform/testing/TemporaryFolder.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,46 @@ TEST_F(FontInstallerOnLinux, SaysSoWhenThereIsNothingToInstall)
     EXPECT_EQ(status, 255);
     EXPECT_EQ(output, "Glyphwick Font Installer: No fonts found. \nPlease place font files along with Font "
                       "Installer (in the same directory).\n");
+}
+
+// A display that is not there: the messages go to standard error, and the installation runs to its end.
+// The font-change notice follows the last message, so the exit with -1 after it shows the notice was sent.
+TEST_F(FontInstallerOnLinux, WithADisplayThatIsNotThereSpeaksOnStandardError)
+{
+    fs::copy_file(kSans, root + "/work/DejaVuSans.ttf");
+    const auto [output, status] = run("DISPLAY=:99999 " + installer);
+    EXPECT_EQ(status, 255) << output;
+    EXPECT_EQ(output, "Glyphwick font Installer: Fonts are now installed.\nFor more fonts see "
+                      "https://wiki.debian.org/Fonts\n");
+    EXPECT_TRUE(fs::exists(root + "/" + fonts + "DejaVuSans.ttf"));
+}
+
+// On a desktop (LUMENO_E2E_DISPLAY names one): Qt's own options change nothing either. The one message
+// box is answered with Return.
+TEST_F(FontInstallerOnLinux, QtsOwnOptionsOnTheCommandLineChangeNothing)
+{
+    const char* display = std::getenv("LUMENO_E2E_DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        GTEST_SKIP() << "LUMENO_E2E_DISPLAY names no X server to run on";
+    }
+    fs::copy_file(kSans, root + "/work/DejaVuSans.ttf");
+    const std::string onDisplay = "DISPLAY=" + std::string(display) + " ";
+    std::atomic<bool> ended = false;
+    std::thread answer([&] {
+        while (!ended) {
+            const std::string box = run(onDisplay + "xdotool search --onlyvisible --name 'Glyphwick'").first;
+            if (!box.empty()) {
+                run(onDisplay + "xdotool windowactivate --sync " + box.substr(0, box.find('\n')) +
+                    " key Return");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    const auto [output, status] = run(onDisplay + installer + " -platform nosuch");
+    ended = true;
+    answer.join();
+    EXPECT_EQ(status, 255) << output;
+    EXPECT_TRUE(fs::exists(root + "/" + fonts + "DejaVuSans.ttf"));
 }
 
 } // namespace

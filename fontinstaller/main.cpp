@@ -28,11 +28,6 @@ std::string xdgFolder(const char* variable, const char* fallback)
     return !value.empty() ? value : environment("HOME") + "/" + fallback;
 }
 
-bool haveDisplay()
-{
-    return !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -48,11 +43,14 @@ int main(int argc, char* argv[])
     platform::IniProfileFiles profiles(systemFolder);
     platform::FontconfigResources fontResources;
     platform::PosixVersionProbe version;
-    platform::qt::QtApplication application(argc, argv);
+    // Arguments change nothing, for the installer as for Qt.
+    platform::qt::QtApplication application(argc > 0 ? argv[0] : "fontinstaller");
     platform::qt::QtMessageBoxService windowMessages(application);
     platform::TerminalMessageBoxes terminalMessages;
-    platform::MessageBoxService& messages =
-        haveDisplay() ? static_cast<platform::MessageBoxService&>(windowMessages) : terminalMessages;
+    // Without a desktop the messages go to standard error, and the installation runs to its end.
+    platform::MessageBoxService& messages = application.displayProblem().empty()
+                                                ? static_cast<platform::MessageBoxService&>(windowMessages)
+                                                : terminalMessages;
 
     fontinstaller::FontInstaller installer({registry, files, profiles, fontResources, messages, version});
     return installer.Run();

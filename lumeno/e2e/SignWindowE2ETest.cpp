@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -131,12 +132,17 @@ protected:
         return *ini_;
     }
 
-    void start()
+    void start(std::vector<std::string> arguments = {})
     {
         ini().WriteSettings();
         const std::string program = folder + "/lumeno";
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        arguments.insert(arguments.begin(), program);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
         ASSERT_TRUE(waitFor([this] { return !(window = signWindow()).empty(); }, 15s)) << "no sign window";
         // Let the window manager settle the window before looking at it.
         std::this_thread::sleep_for(300ms);
@@ -273,6 +279,60 @@ TEST_F(LumenoOnADesktop, SavingTheOptionsPutsTheSignOnTopWithoutMovingIt)
 
     ASSERT_EQ(waitForExit(20s), 0);
     EXPECT_EQ(storedSettings().AlwaysOnTop, Variant(std::int16_t{1}));
+}
+
+TEST_F(LumenoOnADesktop, AStoredPlaceOffTheScreenShowsTheSignWholeOnItAndIsCorrected)
+{
+    settings.WindowLeft = -1e9f;
+    settings.WindowTop = 1e6;
+    settings.CloseAfterMinutes = 0.05;
+    start();
+
+    const Geometry placed = geometryOf(window);
+    int screenWidth = 0;
+    int screenHeight = 0;
+    std::istringstream(run("xdotool getdisplaygeometry")) >> screenWidth >> screenHeight;
+    ASSERT_GT(screenHeight, 0);
+    EXPECT_EQ(placed.x, 0);
+    EXPECT_EQ(placed.y + placed.height, screenHeight) << "on the screen, whole";
+
+    ASSERT_EQ(waitForExit(20s), 0);
+    const Settings stored = storedSettings();
+    EXPECT_EQ(stored.WindowLeft, 0);
+    EXPECT_EQ(stored.WindowTop, Variant(static_cast<std::int16_t>(placed.y * kTwipsPerPixel)));
+}
+
+TEST_F(LumenoOnADesktop, QtsOwnOptionsOnTheCommandLineChangeNothing)
+{
+    settings.CloseAfterMinutes = 0.05;
+    start({"-platform", "nosuch"});
+    EXPECT_EQ(geometryOf(window).x, 0);
+    EXPECT_EQ(waitForExit(20s), 0);
+}
+
+// Without a desktop lumeno says so in one line and ends with status 1; Qt would abort (status 134).
+TEST(LumenoWithoutADesktop, SaysWhichDisplayItTriedAndEnds)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"-u DISPLAY", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"DISPLAY=:99999", "cannot open the X display :99999; WAYLAND_DISPLAY is not set"},
+    };
+    for (const auto& [environment, tried] : cases) {
+        const std::string command = "cd / && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                    std::string(environment) +
+                                    " '" LUMENO_PROGRAM_FOLDER "/lumeno' 2>&1 >/dev/null";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::array<char, 512> buffer{};
+        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+            output += buffer.data();
+        }
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << environment << ": " << status;
+        EXPECT_EQ(output, "lumeno needs a desktop session (X11 or Wayland): " + std::string(tried) + "\n")
+            << environment;
+    }
 }
 
 } // namespace

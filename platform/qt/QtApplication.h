@@ -1,6 +1,10 @@
 #pragma once
 
+#include "DesktopSession.h"
+
 #include <memory>
+#include <optional>
+#include <string>
 
 class QApplication;
 
@@ -12,19 +16,25 @@ namespace platform::qt {
 class QtApplication
 {
 public:
-    // argc and argv must outlive this object, as QApplication requires.
-    QtApplication(int& argc, char** argv);
+    // Qt gets an argument list of its own, the program's name alone: neither program takes arguments,
+    // and Qt would act on its own options (-platform, -display, ...) or end the process over them.
+    explicit QtApplication(std::string programName);
     ~QtApplication();
     QtApplication(const QtApplication&) = delete;
     QtApplication& operator=(const QtApplication&) = delete;
 
+    // Empty when a desktop can be reached, else what was tried. Asked before the first get(): Qt ends
+    // the process when it cannot open its display.
+    const std::string& displayProblem();
     QApplication& get();
     // Runs the event loop until the last window closes.
     int exec();
 
 private:
-    int& argc_;
-    char** argv_;
+    std::string programName_;
+    int argc_ = 1;
+    char* argv_[2] = {nullptr, nullptr};
+    std::optional<DesktopSession> session_;
     std::unique_ptr<QApplication> application_;
 };
 

@@ -77,6 +77,8 @@ std::string QtFileOpenDialog::showOpen(const FileOpenRequest& request)
     dialog.setFileMode((request.flags & open_flags::kFileMustExist) != 0 ? QFileDialog::ExistingFile
                                                                          : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly); // choosing a file never changes the folder
+    // The list shows the descriptions as given; the patterns in Qt's filters are for Qt alone.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(toQtNameFilters(request.filter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};

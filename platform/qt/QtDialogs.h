@@ -52,7 +52,8 @@ private:
     QtApplication& application_;
 };
 
-// "Description|pattern|..." as Qt name filters: "Description (pattern)".
+// "Description|pattern|..." as Qt name filters, "Description(pattern)"; the file dialog hides the
+// "(pattern)" that this adds.
 QStringList toQtNameFilters(const std::string& filter);
 
 } // namespace platform::qt

@@ -1,6 +1,6 @@
 // The Qt views on Qt's offscreen platform, at its 96 DPI (15 twips to the pixel).
 
-#include "QtApplication.h"
+#include "OffscreenApplication.h"
 #include "QtOptionsDialog.h"
 #include "QtSignWindow.h"
 
@@ -20,17 +20,9 @@ namespace {
 class QtWidgets : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = new QtApplication(argc, argv);
-        application->get();
-    }
+    static void SetUpTestSuite() { application = &offscreenApplication(); }
 
-    static inline int argc = 1;
-    static inline char name[] = "lumeno_platform_qt_test";
-    static inline char* argv[] = {name, nullptr};
-    static inline QtApplication* application = nullptr; // lives as long as the process, like Qt wants
+    static inline QtApplication* application = nullptr;
 };
 
 QWidget* topLevel(const char* objectName)
