@@ -16,8 +16,12 @@ const FcChar8* text(const std::string& value)
 
 int FontconfigResources::addFontResource(const std::string& path)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return 0;
+    }
     changedFolders_.insert(std::filesystem::path(path).parent_path().string());
-    return FcConfigAppFontAddFile(FcConfigGetCurrent(), text(path)) == FcTrue ? 1 : 0;
+    return 1; // a TrueType file holds one font
 }
 
 void FontconfigResources::postFontChange()

@@ -7,9 +7,10 @@
 
 namespace platform {
 
-// Installed fonts through fontconfig: a font added here is usable by this process at once; the
-// font-change notice rescans the folders fonts were added to and writes their caches, so every other
-// program sees the fonts on its next look.
+// Installed fonts through fontconfig. Programs find fonts through each folder's cache, so adding a font
+// only notes its folder; the font-change notice rescans those folders once and writes their caches, and
+// every other program sees the fonts on its next look. Adding each font to this short-lived process as
+// well would read every font twice.
 class FontconfigResources final : public FontResources
 {
 public:
