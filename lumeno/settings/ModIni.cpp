@@ -187,18 +187,24 @@ void ModIni::ReadSettings()
         SetDefaultSettings();
         return;
     }
-    try {
-        if (file.status != platform::ReadStatus::Ok) {
-            throw SettingsReadFailure("the settings file cannot be read");
+    if (file.status != platform::ReadStatus::Ok) {
+        // What cannot be read cannot be kept as a backup either, so it is never replaced.
+        SetDefaultSettings();
+        keepFileAsItIs_ = true;
+        if (env_.report) {
+            env_.report(settingsFilePath() +
+                        " cannot be read; it is left as it is and the defaults apply until lumeno ends");
         }
+        return;
+    }
+    try {
         Reading(*this, env_.codec.toInternal(file.bytes)).run();
         expandProgramFolderToken();
     } catch (const SettingsReadFailure&) {
         SetDefaultSettings();
         // The unusable file is about to be replaced; keep a copy so no hand edit is lost for good, and
         // without one leave the file alone.
-        if (file.status == platform::ReadStatus::Ok &&
-            !env_.files.replaceWhole(backupFilePath(), file.bytes)) {
+        if (!env_.files.replaceWhole(backupFilePath(), file.bytes)) {
             keepFileAsItIs_ = true;
             if (env_.report) {
                 env_.report(settingsFilePath() + " cannot be used and cannot be kept as " + backupFilePath() +

@@ -424,16 +424,19 @@ TEST_F(SettingsFile, FailedReadKeepsOnlyWhatTheDefaultsDoNotSet)
     EXPECT_EQ(writtenLines()[5], "appdir/Extra");
 }
 
-TEST_F(SettingsFile, UnreadableFileGetsDefaultsWithoutBackup)
+TEST_F(SettingsFile, UnreadableFileIsLeftAloneWhileTheDefaultsApply)
 {
     putFile(expectedDefaultFile());
     files.unreadable.insert(kIniPath);
 
     ini().ReadSettings();
+    ini().WriteSettings();
 
     EXPECT_EQ(settings.Language, 1);
     EXPECT_EQ(files.files.count(ini().backupFilePath()), 0u);
-    EXPECT_EQ(files.writeAttempts, 1);
+    EXPECT_EQ(files.writeAttempts, 0) << "a file that cannot be backed up is never replaced";
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find(kIniPath), std::string::npos);
 }
 
 TEST_F(SettingsFile, LinesBeyond203AreIgnoredAndDroppedByTheNextWrite)
