@@ -26,13 +26,20 @@ int FontconfigResources::addFontResource(const std::string& path)
 
 void FontconfigResources::postFontChange()
 {
-    FcConfig* config = FcConfigGetCurrent();
+    if (changedFolders_.empty()) {
+        return;
+    }
+    // The configuration says where caches go; the fonts of every other folder need not be loaded.
+    FcConfig* config = FcInitLoadConfig();
+    if (config == nullptr) {
+        return;
+    }
     for (const std::string& folder : changedFolders_) {
         if (FcCache* cache = FcDirCacheRescan(text(folder), config)) {
             FcDirCacheUnload(cache);
         }
     }
-    FcConfigUptoDate(config);
+    FcConfigDestroy(config);
 }
 
 } // namespace platform
