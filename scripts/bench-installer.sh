@@ -2,13 +2,17 @@
 # Times fontinstaller end to end: N distinct fonts (default 314, made from the machine's .ttf files by
 # renaming them) beside `cp` plus `fc-cache` of the same files, and 10 fonts into a registry and win.ini
 # that already hold 3,000 entries beside 10 into empty ones. The best of ROUNDS runs counts.
-# Usage: scripts/bench-installer.sh [FONTS] [ROUNDS]   (needs a release build: build/installer-release)
+# Usage: scripts/bench-installer.sh [FONTS] [ROUNDS]   (FONTINSTALLER=PATH measures another build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-314}
 rounds=${2:-5}
-program=${FONTINSTALLER:-build/installer-release/program/fontinstaller}
-[[ -x $program ]] || { echo "no $program; build the fontinstaller target in build/installer-release" >&2; exit 1; }
+if [[ -z ${FONTINSTALLER:-} ]]; then
+    bash scripts/install-deps.sh
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target fontinstaller >/dev/null
+fi
+program=${FONTINSTALLER:-build/release/program/fontinstaller}
 program=$(realpath "$program")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
