@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,15 +150,9 @@ FileRegistry::Hive* FileRegistry::acquire(RegistryRoot root)
     std::error_code ignored;
     std::filesystem::create_directories(folder_, ignored);
     const std::string path = hivePath(root);
-    const int lockFd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int lockFd = lockBeside(path);
     if (lockFd < 0) {
         return nullptr;
-    }
-    while (flock(lockFd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            close(lockFd);
-            return nullptr;
-        }
     }
     Hive& hive = hives_[root];
     hive.lockFd = lockFd;

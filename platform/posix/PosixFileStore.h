@@ -36,6 +36,10 @@ private:
     std::string failure_;
 };
 
+// Takes the exclusive lock of `path`: an flock on "path.lock" beside it, waiting while another process
+// holds it. The descriptor to close to let go, or -1 when the lock file cannot be made.
+int lockBeside(const std::string& path);
+
 class PosixFileStore final : public FileStore
 {
 public:

@@ -14,7 +14,6 @@
 #include <sstream>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,15 +230,9 @@ IniProfileFiles::Open* IniProfileFiles::acquire(const std::string& path)
     }
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    const int lockFd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int lockFd = lockBeside(path);
     if (lockFd < 0) {
         return nullptr;
-    }
-    while (flock(lockFd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            close(lockFd);
-            return nullptr;
-        }
     }
     Open& file = open_[path];
     file.lockFd = lockFd;
