@@ -312,23 +312,16 @@ public:
         }
         const detail::ColumnPlacement& placement = placements[column];
         const bool present = placement.number < rowColumnCount_ && maskBit(placement.number);
-        switch (placement.type) {
-        case ColumnType::Boolean:
+        if (placement.type == ColumnType::Boolean) {
             return present; // the value is the mask bit
-        case ColumnType::Byte:
-        case ColumnType::Integer:
-        case ColumnType::LongInteger:
-        case ColumnType::Currency:
-        case ColumnType::Single:
-        case ColumnType::Double:
-        case ColumnType::DateTime:
-            return present ? fixedValue(placement) : Value{};
-        case ColumnType::Text:
-        case ColumnType::Memo:
-            return present ? textValue(placement, table_->definition.columns[column].length) : Value{};
-        default:
-            return Unsupported{};
         }
+        if (holdsNumber(placement.type)) {
+            return present ? fixedValue(placement) : Value{};
+        }
+        if (holdsText(placement.type)) {
+            return present ? textValue(placement, table_->definition.columns[column].length) : Value{};
+        }
+        return Unsupported{};
     }
 
 private:
