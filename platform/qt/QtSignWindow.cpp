@@ -155,9 +155,13 @@ QWidget& QtSignWindow::widget()
     return window();
 }
 
+// Screen readers read the sign from the window as well as from its label.
 void QtSignWindow::setLabelCaption(const std::string& text)
 {
-    window().label->setText(QString::fromStdString(text));
+    const QString caption = QString::fromStdString(text);
+    window().label->setText(caption);
+    window().label->setAccessibleName(caption);
+    window().setAccessibleName(caption);
 }
 
 void QtSignWindow::setLabelForeColor(std::uint32_t colour)

@@ -5,6 +5,7 @@
 #include "QtSignWindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -154,6 +155,24 @@ TEST_F(QtWidgets, SignWindowHasAThinLineInsideItsSizeAndNoCaption)
         EXPECT_EQ(image.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
     }
     window.close();
+}
+
+TEST_F(QtWidgets, ScreenReadersReadTheSignFromTheWindowAndItsLabel)
+{
+    QtSignWindow window(*application);
+    QWidget& widget = window.widget();
+    auto* label = widget.findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(label, nullptr);
+    // The name follows each new sign, not only the first.
+    for (const char* sign : {"٤ كيهك   نص قصير", "٥ كيهك   نص آخر"}) {
+        window.setLabelCaption(sign);
+        for (QWidget* reader : {&widget, static_cast<QWidget*>(label)}) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(reader);
+            ASSERT_NE(accessible, nullptr) << reader->objectName().toStdString();
+            EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(sign))
+                << reader->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(QtWidgets, SignWindowKnowsWhereTheScreensLetItBe)
