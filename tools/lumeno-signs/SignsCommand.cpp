@@ -14,6 +14,7 @@
 #include "platform/jet/SignTable.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFileStore.h"
+#include "platform/posix/ProgramLocations.h"
 #include "platform/posix/SecretFile.h"
 
 #include <algorithm>
@@ -90,13 +91,17 @@ class Command
 public:
     Command(std::vector<std::string> arguments, const CommandContext& context)
         : args_(std::move(arguments)), context_(context),
-          passwordFile_(context.toolFolder + "/lumeno.password")
+          passwordFiles_(context.passwordFiles.empty() ? std::vector{context.toolFolder + "/lumeno.password"}
+                                                       : context.passwordFiles)
     {}
 
     int run()
     {
-        if (takeOption("--password-file", passwordFile_) && passwordFile_.empty()) {
-            throw CommandError{2, "--password-file needs a path"};
+        if (std::string chosen; takeOption("--password-file", chosen)) {
+            if (chosen.empty()) {
+                throw CommandError{2, "--password-file needs a path"};
+            }
+            passwordFiles_ = {chosen};
         }
         if (args_.empty()) {
             throw CommandError{2, "no command given"};
@@ -168,14 +173,35 @@ private:
         }
     }
 
-    std::optional<std::string> passwordIfAny() const { return platform::readSecretFile(passwordFile_); }
+    std::optional<std::string> passwordIfAny() const
+    {
+        std::optional<platform::FoundSecret> found = platform::readFirstSecretFile(passwordFiles_);
+        if (!found) {
+            return std::nullopt;
+        }
+        passwordFile_ = found->path;
+        return std::move(found->secret);
+    }
+
+    // The password file read, or every one tried; for messages, to be put in quotes.
+    std::string passwordFileNames() const
+    {
+        if (!passwordFile_.empty()) {
+            return passwordFile_;
+        }
+        std::string names;
+        for (const std::string& path : passwordFiles_) {
+            names += (names.empty() ? "" : "\" or \"") + path;
+        }
+        return names;
+    }
 
     // The password new databases get: it must be there and fit Jet's 20 characters.
     std::string passwordForNewDatabase() const
     {
         std::optional<std::string> secret = passwordIfAny();
         if (!secret || secret->empty()) {
-            throw CommandError{1, "no database password in \"" + passwordFile_ +
+            throw CommandError{1, "no database password in \"" + passwordFileNames() +
                                       "\" (run lumeno-signs new-password)"};
         }
         refuseLongPassword(*secret);
@@ -185,7 +211,7 @@ private:
     void refuseLongPassword(const std::string& password) const
     {
         if (platform::jet::utf8ToUtf16(password).size() > platform::jet::kMaxPasswordCharacters) {
-            throw CommandError{1, "the password in \"" + passwordFile_ + "\" is longer than " +
+            throw CommandError{1, "the password in \"" + passwordFileNames() + "\" is longer than " +
                                       std::to_string(platform::jet::kMaxPasswordCharacters) +
                                       " characters, more than an Access database can hold"};
         }
@@ -213,10 +239,10 @@ private:
         if (!hadPassword) {
             throw CommandError{1, "\"" + path +
                                       "\" has a database password and there is no database password in \"" +
-                                      passwordFile_ + "\" (use --password-file PATH)"};
+                                      passwordFileNames() + "\" (use --password-file PATH)"};
         }
         throw CommandError{1, "the password does not match \"" + path + "\" (password file \"" +
-                                  passwordFile_ + "\")"};
+                                  passwordFileNames() + "\")"};
     }
 
     void writeOutput(const std::string& path, const std::string& text) const
@@ -361,23 +387,32 @@ private:
     int newPassword()
     {
         expectArguments(0, 0);
-        if (std::filesystem::exists(passwordFile_)) {
-            if (const auto existing = passwordIfAny()) {
-                refuseLongPassword(*existing);
+        for (const std::string& path : passwordFiles_) {
+            if (std::filesystem::exists(path)) {
+                if (const auto existing = platform::readSecretFile(path)) {
+                    passwordFile_ = path;
+                    refuseLongPassword(*existing);
+                }
+                context_.out << "kept the existing password file " << path << "\n";
+                return 0;
             }
-            context_.out << "kept the existing password file " << passwordFile_ << "\n";
-            return 0;
         }
-        if (!platform::createSecretFile(passwordFile_, generatePassword(context_.random))) {
-            throw CommandError{1, "cannot create the password file \"" + passwordFile_ + "\""};
+        // An installed tool's first choice is the user's settings folder, which may not be there yet.
+        const std::filesystem::path created = passwordFiles_.front();
+        if (created.has_parent_path()) {
+            (void)platform::makePrivateFolders(created.parent_path().string());
         }
-        context_.out << "created the password file " << passwordFile_ << " (readable by its owner only)\n";
+        if (!platform::createSecretFile(created.string(), generatePassword(context_.random))) {
+            throw CommandError{1, "cannot create the password file \"" + created.string() + "\""};
+        }
+        context_.out << "created the password file " << created.string() << " (readable by its owner only)\n";
         return 0;
     }
 
     std::vector<std::string> args_;
     const CommandContext& context_;
-    std::string passwordFile_;
+    std::vector<std::string> passwordFiles_;
+    mutable std::string passwordFile_; // the one that was read
 };
 
 } // namespace

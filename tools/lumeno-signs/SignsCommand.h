@@ -10,10 +10,13 @@ namespace signs {
 
 struct CommandContext
 {
-    std::string toolFolder; // where the password file and the default database are looked for
+    std::string toolFolder; // holds the default database, Database/Velmora.mdb
     std::ostream& out;
     std::ostream& err;
     RandomBelow random;
+    // The password files in the order they are tried, the first one is where new-password writes;
+    // none given means toolFolder/lumeno.password.
+    std::vector<std::string> passwordFiles = {};
 };
 
 // Runs one command line (without the program name). Returns the exit status: 0 success, 1 failure,

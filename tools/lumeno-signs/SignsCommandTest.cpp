@@ -39,9 +39,11 @@ protected:
         err.str({});
         std::mt19937 engine(1);
         return runSignsCommand(arguments,
-                               {folder, out, err, [&engine](std::uint32_t bound) {
+                               {folder, out, err,
+                                [&engine](std::uint32_t bound) {
                                     return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(engine);
-                                }});
+                                },
+                                passwordFiles});
     }
 
     std::string write(const std::string& name, const std::string& text) const
@@ -59,6 +61,7 @@ protected:
     }
 
     std::string folder;
+    std::vector<std::string> passwordFiles; // none: the folder's own
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -81,6 +84,37 @@ TEST_F(SignsCommandTest, NewPasswordIsMadeOnceForItsOwnerOnly)
     std::string second;
     std::getline(again, second);
     EXPECT_EQ(first, second);
+}
+
+// Installed, the user's password file comes first, the system's second; new-password makes the user's.
+TEST_F(SignsCommandTest, PasswordFilesAreTriedInOrder)
+{
+    const std::string user = folder + "/config/lumeno/lumeno.password";
+    const std::string system = folder + "/etc/lumeno.password";
+    passwordFiles = {user, system};
+    const std::string database = folder + "/Database/Velmora.mdb";
+    const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
+
+    EXPECT_EQ(run({"create", database, source}), 1);
+    expectOneLineError("no database password in \"" + user + "\" or \"" + system + "\"");
+
+    fs::create_directory(folder + "/etc");
+    std::ofstream(system) << "Ab1!cD2efG3h\n";
+    ASSERT_EQ(run({"create", database, source}), 0) << err.str();
+    ASSERT_EQ(run({"new-password"}), 0);
+    EXPECT_EQ(out.str(), "kept the existing password file " + system + "\n");
+    EXPECT_FALSE(fs::exists(folder + "/config"));
+
+    fs::remove(system);
+    ASSERT_EQ(run({"new-password"}), 0) << err.str();
+    struct stat info
+    {};
+    ASSERT_EQ(stat((folder + "/config/lumeno").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(user.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(run({"check", database}), 1);
+    expectOneLineError("the password does not match \"" + database + "\" (password file \"" + user + "\")");
 }
 
 TEST_F(SignsCommandTest, CreatesExportsAndChecksADatabase)

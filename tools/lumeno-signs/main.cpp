@@ -1,7 +1,7 @@
 // lumeno-signs: makes, exports, checks and shows sign databases for the people who maintain them.
 
 #include "SignsCommand.h"
-#include "platform/posix/PosixFileStore.h"
+#include "platform/posix/ProgramLocations.h"
 
 #include <clocale>
 #include <iostream>
@@ -10,6 +10,8 @@ int main(int argc, char* argv[])
 {
     (void)std::setlocale(LC_ALL, "");
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return signs::runSignsCommand(
-        arguments, {platform::executableFolder(), std::cout, std::cerr, signs::systemRandom()});
+    // Built, the database and password sit beside the tool; installed, they follow lumeno's rules.
+    const platform::ProgramLocations locations = platform::currentProgramLocations();
+    return signs::runSignsCommand(arguments, {locations.dataFolder, std::cout, std::cerr,
+                                              signs::systemRandom(), locations.passwordFiles});
 }

@@ -1,0 +1,123 @@
+#include "ProgramLocations.h"
+
+#include "PosixFileStore.h"
+#include "SecretFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr const char* kSystemPasswordFile = "/etc/lumeno/lumeno.password";
+
+bool isAbsolute(const std::optional<std::string>& path)
+{
+    return path && !path->empty() && path->front() == '/';
+}
+
+// The folder's parent and its last name: "/usr/bin" gives "/usr" and "bin", "/bin" gives "" and "bin".
+std::pair<std::string, std::string> splitLast(const std::string& folder)
+{
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) {
+        return {std::string(), folder};
+    }
+    return {folder.substr(0, slash), folder.substr(slash + 1)};
+}
+
+std::optional<std::string> environmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+} // namespace
+
+ProgramLocations programLocations(const std::string& executableFolder,
+                                  const std::function<bool(const std::string&)>& isFolder,
+                                  const LocationEnvironment& environment)
+{
+    const auto [prefix, last] = splitLast(executableFolder);
+    const std::string shared = prefix + "/share/lumeno";
+    if (last != "bin" || !isFolder(shared)) {
+        return {false, executableFolder, executableFolder, {executableFolder + "/lumeno.password"}};
+    }
+
+    // A relative or empty XDG_CONFIG_HOME is to be ignored, as is a relative HOME.
+    std::optional<std::string> configHome;
+    if (isAbsolute(environment.xdgConfigHome)) {
+        configHome = *environment.xdgConfigHome;
+    } else if (isAbsolute(environment.home)) {
+        configHome = *environment.home + "/.config";
+    } else if (isAbsolute(environment.accountHome)) {
+        configHome = environment.accountHome + "/.config";
+    }
+
+    ProgramLocations locations{true, std::string(), shared, {}};
+    if (configHome) {
+        while (!configHome->empty() && configHome->back() == '/') {
+            configHome->pop_back();
+        }
+        locations.settingsFolder = *configHome + "/lumeno";
+        locations.passwordFiles.push_back(locations.settingsFolder + "/lumeno.password");
+    }
+    locations.passwordFiles.emplace_back(kSystemPasswordFile);
+    return locations;
+}
+
+ProgramLocations currentProgramLocations()
+{
+    LocationEnvironment environment{environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"), {}};
+    if (!isAbsolute(environment.xdgConfigHome) && !isAbsolute(environment.home)) {
+        if (const passwd* account = getpwuid(getuid()); account != nullptr && account->pw_dir != nullptr) {
+            environment.accountHome = account->pw_dir;
+        }
+    }
+    return programLocations(
+        executableFolder(),
+        [](const std::string& path) {
+            struct stat info
+            {};
+            return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        },
+        environment);
+}
+
+std::optional<FoundSecret> readFirstSecretFile(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        if (std::optional<std::string> secret = readSecretFile(path)) {
+            return FoundSecret{path, std::move(*secret)};
+        }
+    }
+    return std::nullopt;
+}
+
+bool makePrivateFolders(const std::string& folder)
+{
+    struct stat info
+    {};
+    if (folder.empty() || stat(folder.c_str(), &info) == 0) {
+        return !folder.empty() && S_ISDIR(info.st_mode);
+    }
+    const std::size_t slash = folder.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !makePrivateFolders(folder.substr(0, slash))) {
+        return false;
+    }
+    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool FolderMakingFileStore::replaceWhole(const std::string& path, std::string_view bytes)
+{
+    if (const std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0) {
+        (void)makePrivateFolders(path.substr(0, slash));
+    }
+    return files_.replaceWhole(path, bytes);
+}
+
+} // namespace platform
