@@ -10,6 +10,7 @@ packages=(
     xvfb openbox x11-utils xdotool libxcb1-dev
     clang-14 libclang-rt-14-dev python3-fonttools
     clang-format
+    weston xwayland qt6-wayland x11-xserver-utils
 )
 
 missing=()

@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <iostream>
+#include <utility>
 
 namespace platform::qt {
 namespace {
@@ -137,7 +139,21 @@ private:
     QtSignWindow& owner_;
 };
 
-QtSignWindow::QtSignWindow(QtApplication& application) : application_(application) {}
+QtSignWindow::QtSignWindow(QtApplication& application, std::function<void(const std::string&)> say)
+    : application_(application), say_(std::move(say))
+{}
+
+void QtSignWindow::sayOnStandardError(const std::string& line)
+{
+    std::cerr << "lumeno: " << line << '\n';
+}
+
+// Wayland lets no program place its windows, keep them above others or make them translucent.
+bool QtSignWindow::placesItself() const
+{
+    application_.get();
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 QtSignWindow::~QtSignWindow() = default;
 
@@ -206,12 +222,19 @@ void QtSignWindow::setBackColor(std::uint32_t colour)
 
 lumeno::Twips QtSignWindow::windowPosition() const
 {
+    if (askedPosition_) {
+        return *askedPosition_; // the stored place survives a session that could not use it
+    }
     const TwipsScale scale(window());
     return {scale.xToTwips(window().pos().x()), scale.yToTwips(window().pos().y())};
 }
 
 void QtSignWindow::setWindowPosition(lumeno::Twips topLeft)
 {
+    // Dragging cannot move the window there either, and must not change the place kept.
+    if (!placesItself() && window().loading) {
+        askedPosition_ = topLeft;
+    }
     const TwipsScale scale(window());
     window().move(scale.xToPixels(topLeft.x), scale.yToPixels(topLeft.y));
 }
@@ -242,6 +265,7 @@ void QtSignWindow::setMousePointer(lumeno::MousePointer pointer)
 
 void QtSignWindow::setTopmost(bool topmost)
 {
+    askedOnTop_ = askedOnTop_ || (topmost && !placesItself());
     // Told to the native window in place: changing a widget's flags the usual way would destroy and
     // re-create its window, which moves it and takes the focus.
     Qt::WindowFlags flags = window().windowFlags();
@@ -258,6 +282,7 @@ void QtSignWindow::setTopmost(bool topmost)
 
 void QtSignWindow::setOpacity(std::uint8_t alpha)
 {
+    askedTranslucent_ = askedTranslucent_ || (alpha < 255 && !placesItself());
     window().setWindowOpacity(alpha / 255.0);
 }
 
@@ -278,6 +303,11 @@ void QtSignWindow::startTimer(int intervalMilliseconds)
 
 void QtSignWindow::show()
 {
+    if (window().loading && askedPosition_ && say_) {
+        say_(
+            std::string("this Wayland desktop has no X server; these settings cannot take effect: position") +
+            (askedOnTop_ ? ", always on top" : "") + (askedTranslucent_ ? ", translucency" : ""));
+    }
     window().loading = false;
     window().show();
 }

@@ -4,7 +4,10 @@
 #include "lumeno/signwindow/SignWindowView.h"
 
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QLabel;
 class QWidget;
@@ -20,8 +23,11 @@ namespace platform::qt {
 class QtSignWindow final : public lumeno::SignWindowView
 {
 public:
-    // The window itself is made on first use.
-    explicit QtSignWindow(QtApplication& application);
+    // The window itself is made on first use. On a desktop without X (Wayland only) the window cannot
+    // place itself, stay on top or be translucent; the settings that ask for it are named once through
+    // `say`, when the sign first shows.
+    explicit QtSignWindow(QtApplication& application,
+                          std::function<void(const std::string& line)> say = sayOnStandardError);
     ~QtSignWindow() override;
 
     // The logic that receives the window's events.
@@ -46,11 +52,19 @@ public:
     void show() override;
     void close() override;
 
+    static void sayOnStandardError(const std::string& line);
+
 private:
     class Window;
     Window& window() const;
+    bool placesItself() const;
 
     QtApplication& application_;
+    std::function<void(const std::string&)> say_;
+    // Without X: what the loading sign asked for in vain. Its stored place is kept as its place.
+    std::optional<lumeno::Twips> askedPosition_;
+    bool askedOnTop_ = false;
+    bool askedTranslucent_ = false;
     mutable std::unique_ptr<Window> window_;
     lumeno::Form1* form_ = nullptr;
     bool loading_ = true; // until the first show()
