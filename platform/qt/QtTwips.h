@@ -6,7 +6,9 @@ class QWidget;
 
 namespace platform::qt {
 
-// Twips (1/1440 inch) to pixels and back, at the logical DPI of the screen a widget is on.
+// Twips (1/1440 inch) to Qt's logical pixels and back, at the logical DPI of the screen a widget is on:
+// 96, so 15 twips a pixel, once Qt scales to the desktop's scale (Xft.dpi on X). Fonts in points use the
+// same DPI, so text and the sizes around it scale together.
 class TwipsScale
 {
 public:
