@@ -12,7 +12,7 @@
 #include "platform/posix/PosixProgramServices.h"
 #include "platform/posix/PosixRegionalSettings.h"
 #include "platform/posix/PosixVersionProbe.h"
-#include "platform/posix/SecretFile.h"
+#include "platform/posix/ProgramLocations.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtOptionsDialog.h"
@@ -53,18 +53,25 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    platform::PosixProgramServices program;
-    const std::string programFolder = program.programFolder();
+    // Built, everything sits beside the executable; installed, settings and password are the user's.
+    const platform::ProgramLocations locations = platform::currentProgramLocations();
+    if (locations.settingsFolder.empty()) {
+        (void)std::fprintf(stderr, "lumeno: no home folder to keep lumeno.ini in (set HOME)\n");
+        return 1;
+    }
+    platform::PosixProgramServices program(locations.dataFolder);
     platform::LocaleTextCodec codec;
     platform::PosixRegionalSettings regional(codec);
     platform::PosixClock clock;
-    platform::PosixFileStore files;
+    platform::PosixFileStore disk;
+    platform::FolderMakingFileStore files(disk);
 
     lumeno::Settings settings;
     lumeno::FrmFonts fonts;
     lumeno::ModIni ini(settings, fonts,
-                       {programFolder, files, codec, regional, clock,
-                        [](const std::string& line) { std::cerr << "lumeno: " << line << '\n'; }});
+                       {locations.dataFolder, files, codec, regional, clock,
+                        [](const std::string& line) { std::cerr << "lumeno: " << line << '\n'; },
+                        locations.settingsFolder});
 
     platform::jet::JetConnection DatabaseConnection;
     lumeno::DaySign daySign(DatabaseConnection, clock);
@@ -89,8 +96,9 @@ int main(int argc, char* argv[])
                          }});
     signView.attach(form1);
 
-    // The database password is a deployment setting beside the program, readable by its owner only.
-    std::string password = platform::readSecretFile(programFolder + "/lumeno.password").value_or("");
+    // The database password is a deployment setting, readable by its owner only.
+    std::optional<platform::FoundSecret> found = platform::readFirstSecretFile(locations.passwordFiles);
+    std::string password = found ? std::move(found->secret) : std::string();
 
     lumeno::ModMain startup({ini, settings, DatabaseConnection, std::move(password),
                              [&form1] { form1.Show(); }, messages, fileDialog, program,

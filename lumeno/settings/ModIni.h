@@ -19,13 +19,16 @@ FontBlock fontBlockOf(const FontHolder& holder);
 // What the settings module needs of the platform.
 struct SettingsEnvironment
 {
-    std::string programFolder; // folder of the running executable, without a trailing '/'
+    // The program's shipped files, without a trailing '/': the defaults' paths and "appdir" name it.
+    std::string programFolder;
     platform::FileStore& files;
     const platform::TextCodec& codec;
     const platform::RegionalSettings& regional;
     const platform::Clock& clock;
     // One line for the user about a settings file left alone; the program shows no window for it.
     std::function<void(const std::string&)> report = {};
+    // Where lumeno.ini lives when it is not the program folder, as for an installed program.
+    std::string settingsFolder = {};
 };
 
 // Loads and saves lumeno.ini: a fixed file of 203 lines, one value per line, no names. None of the
@@ -48,7 +51,10 @@ public:
     // The six default fonts into the font blocks and the current holders, and the default colours.
     void SetDefaultFonts();
 
-    std::string settingsFilePath() const { return env_.programFolder + "/lumeno.ini"; }
+    std::string settingsFilePath() const
+    {
+        return (env_.settingsFolder.empty() ? env_.programFolder : env_.settingsFolder) + "/lumeno.ini";
+    }
     std::string backupFilePath() const { return settingsFilePath() + ".bak"; }
 
 private:

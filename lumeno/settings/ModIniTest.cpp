@@ -143,7 +143,8 @@ protected:
         if (!ini_) {
             ini_.emplace(settings, fonts,
                          SettingsEnvironment{kFolder, files, *codec, regional, clock,
-                                             [this](const std::string& line) { reported.push_back(line); }});
+                                             [this](const std::string& line) { reported.push_back(line); },
+                                             settingsFolder});
         }
         return *ini_;
     }
@@ -168,6 +169,7 @@ protected:
     Settings settings;
     FrmFonts fonts;
     std::vector<std::string> reported;
+    std::string settingsFolder;
 
 private:
     std::optional<ModIni> ini_;
@@ -504,6 +506,28 @@ TEST_F(SettingsFile, TokenIsExpandedInTheSevenPathsOnly)
     EXPECT_EQ(settings.ExtraFolder, "/opt/lumeno/5");
     EXPECT_EQ(settings.AudioFolder, "/opt/lumeno/6");
     EXPECT_EQ(fonts.lblArabic.family, "appdir");
+}
+
+// An installed program: the file lives in the user's folder, the paths it names stay in the program's.
+TEST_F(SettingsFile, ASeparateSettingsFolderHoldsTheFileOnly)
+{
+    settingsFolder = "/home/ana/.config/lumeno";
+    const std::string iniPath = settingsFolder + "/lumeno.ini";
+    EXPECT_EQ(ini().settingsFilePath(), iniPath);
+    EXPECT_EQ(ini().backupFilePath(), iniPath + ".bak");
+
+    ini().ReadSettings();
+    EXPECT_EQ(settings.DatabasePath, "/opt/lumeno/Database/Velmora.mdb");
+    ini().WriteSettings();
+    ASSERT_EQ(files.files.count(iniPath), 1u);
+    EXPECT_EQ(files.files.count(kIniPath), 0u);
+
+    std::vector<std::string> lines = expectedDefaultFile();
+    lines[2] = "appdir/Images/";
+    files.files[iniPath] = joinLines(lines);
+    restart();
+    ini().ReadSettings();
+    EXPECT_EQ(settings.ImagesFolder, "/opt/lumeno/Images/");
 }
 
 TEST_F(SettingsFile, StartAtTodayReplacesTheStoredDate)

@@ -7,10 +7,7 @@
 
 namespace platform {
 
-std::string PosixProgramServices::programFolder() const
-{
-    return executableFolder();
-}
+PosixProgramServices::PosixProgramServices() : programFolder_(executableFolder()) {}
 
 void PosixProgramServices::endNow()
 {

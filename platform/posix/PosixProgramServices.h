@@ -3,13 +3,18 @@
 #include "platform/ProgramServices.h"
 
 #include <string>
+#include <utility>
 
 namespace platform {
 
 class PosixProgramServices final : public ProgramServices
 {
 public:
-    std::string programFolder() const override;
+    // The program folder is the executable's folder unless given.
+    PosixProgramServices();
+    explicit PosixProgramServices(std::string programFolder) : programFolder_(std::move(programFolder)) {}
+
+    std::string programFolder() const override { return programFolder_; }
     void setHelpFile(const std::string& path) override { helpFile_ = path; }
     // Flushes the standard streams and ends the process with status 0, without destructors or handlers.
     [[noreturn]] void endNow() override;
@@ -17,6 +22,7 @@ public:
     const std::string& helpFile() const { return helpFile_; }
 
 private:
+    std::string programFolder_;
     std::string helpFile_;
 };
 
