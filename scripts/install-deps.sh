@@ -11,6 +11,7 @@ packages=(
     clang-14 libclang-rt-14-dev python3-fonttools
     clang-format
     weston xwayland qt6-wayland x11-xserver-utils
+    lintian desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 missing=()

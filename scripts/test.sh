@@ -2,8 +2,8 @@
 # Sets up, builds and runs every test: once in an optimised build with warnings as errors, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. The desktop tests run on a private X server with a
 # window manager, so no display is needed. The database tests compare with two independent readers of
-# Access files, installed into each build folder. Then fuzzes the font and database readers for a while
-# and checks the formatting.
+# Access files, installed into each build folder. Then builds and checks the Debian package, fuzzes the
+# font and database readers for a while and checks the formatting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +35,9 @@ for preset in release asan; do
     echo "== ${preset}: test"
     ctest --preset "$preset"
 done
+
+echo "== package: build the .deb and check it"
+bash scripts/check-package.sh build/release
 
 echo "== fuzz the font reader"
 bash scripts/fuzz-font-reader.sh 20
