@@ -82,6 +82,29 @@ expected=$("$build/program/lumeno-signs" show --date 2024-01-09)
 got=$(run_installed "$root/usr/bin/lumeno-signs" show --date 2024-01-09) || fail "installed lumeno-signs show failed"
 [[ "$got" == "$expected" ]] || fail "installed lumeno-signs show: expected '$expected', got '$got'"
 
+# lumeno shows its sign: a frameless window, not a dialog such as the question for a missing database.
+display=${LUMENO_E2E_DISPLAY:-${DISPLAY:-}}
+if [[ -n "$display" ]]; then
+    # exec, so that $! is lumeno itself.
+    (cd / && exec env DISPLAY="$display" XDG_CONFIG_HOME="$config" HOME="$scratch/home" "$root/usr/bin/lumeno") \
+        >"$scratch/lumeno.log" 2>&1 &
+    lumeno_pid=$!
+    # The limit only keeps a lumeno that never shows a window from hanging the check.
+    window=$(DISPLAY=$display timeout 60 xdotool search --sync --all --onlyvisible --pid "$lumeno_pid" --class lumeno |
+        head -n1) || true
+    [[ -n "$window" ]] || { cat "$scratch/lumeno.log"; fail "the installed lumeno showed no window"; }
+    if DISPLAY=$display xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
+        DISPLAY=$display xprop -id "$window" WM_NAME
+        cat "$scratch/lumeno.log"
+        fail "the installed lumeno showed a dialog, not its sign"
+    fi
+    kill "$lumeno_pid"
+    wait "$lumeno_pid" 2>/dev/null || true
+    lumeno_pid=
+else
+    echo "no display (LUMENO_E2E_DISPLAY or DISPLAY): the installed lumeno is not started"
+fi
+
 [[ "$(cd "$root" && find . -printf '%p %s %T@\n' | sort)" == "$layout" ]] || fail "the programs wrote into their installed files"
 [[ "$(ls -A "$config/lumeno")" == lumeno.password ]] || fail "files appeared in the settings folder unasked"
 
