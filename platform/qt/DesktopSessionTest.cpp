@@ -1,5 +1,6 @@
 #include "DesktopSession.h"
 
+#include <ostream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,11 @@ struct SessionCase
     bool qtHasWayland;
     DesktopSession expected;
 };
+
+void PrintTo(const SessionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DesktopSessions : public ::testing::TestWithParam<SessionCase>
 {};
