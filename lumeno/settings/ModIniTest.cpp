@@ -1,6 +1,8 @@
 #include "ModIni.h"
 
+#ifndef _WIN32
 #include "platform/posix/LocaleTextCodec.h"
+#endif
 #include "platform/testing/Fakes.h"
 
 #include <functional>
@@ -608,6 +610,8 @@ TEST_F(SettingsFile, ReadOnlyFileIsLeftAloneSilently)
     EXPECT_EQ(settings.Language, 1);
 }
 
+// The POSIX code page codec; Windows has its own, with its backend.
+#ifndef _WIN32
 TEST_F(SettingsFile, TextsAreStoredInTheSystemCodePage)
 {
     const platform::LocaleTextCodec arabicCodePage("ISO-8859-6");
@@ -623,6 +627,7 @@ TEST_F(SettingsFile, TextsAreStoredInTheSystemCodePage)
     ini().ReadSettings();
     EXPECT_EQ(fonts.lblArabic.family, "خط النسخ");
 }
+#endif
 
 } // namespace
 } // namespace lumeno

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
-
-#include <stdlib.h>
 
 namespace platform::testing {
 
@@ -15,9 +14,30 @@ class TemporaryFolder
 public:
     explicit TemporaryFolder(const std::string& prefix)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
+        // As mkdtemp does, portably: a new folder of six random letters, for its owner only.
+        namespace fs = std::filesystem;
+        static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        std::error_code error;
+        const fs::path base = fs::temp_directory_path(error);
+        if (error) {
+            return;
+        }
+        std::mt19937 random(std::random_device{}());
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = prefix + "-";
+            for (int i = 0; i < 6; ++i) {
+                name += letters[pick(random)];
+            }
+            const fs::path candidate = base / name;
+            if (fs::create_directory(candidate, error)) {
+                fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, error);
+                path_ = candidate.string();
+                return;
+            }
+            if (error) {
+                return;
+            }
         }
     }
     ~TemporaryFolder()
