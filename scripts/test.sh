@@ -2,8 +2,9 @@
 # Sets up, builds and runs every test: once in an optimised build with warnings as errors, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer. The desktop tests run on a private X server with a
 # window manager, so no display is needed. The database tests compare with two independent readers of
-# Access files, installed into each build folder. Then builds and checks the Debian package, fuzzes the
-# font and database readers for a while and checks the formatting.
+# Access files, installed into each build folder. Then cross-builds the portable code for Windows and runs
+# its tests under Wine, builds and checks the Debian package, fuzzes the font and database readers for a
+# while and checks the formatting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +36,7 @@ for preset in release asan; do
     echo "== ${preset}: test"
     ctest --preset "$preset"
 done
+bash scripts/test-windows.sh
 
 echo "== package: build the .deb and check it"
 bash scripts/check-package.sh build/release
