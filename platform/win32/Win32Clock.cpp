@@ -1,0 +1,14 @@
+#include "Win32Clock.h"
+
+#include <windows.h>
+
+namespace platform {
+
+CivilDate Win32Clock::today() const
+{
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    return {local.wYear, local.wMonth, local.wDay};
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#include "Win32ProgramServices.h"
+
+#include "WideText.h"
+
+#include <cstdio>
+#include <vector>
+
+#include <windows.h>
+
+namespace platform {
+
+Win32ProgramServices::Win32ProgramServices() : programFolder_(win32ExecutableFolder()) {}
+
+void Win32ProgramServices::endNow()
+{
+    (void)std::fflush(nullptr);
+    ExitProcess(0);
+}
+
+std::string win32ExecutableFolder()
+{
+    // GetModuleFileNameW truncates silently when the buffer is short: grow until it fits.
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return ".";
+        }
+        if (length < buffer.size()) {
+            std::string path = win32::narrow(std::wstring(buffer.data(), length));
+            for (char& c : path) {
+                if (c == '\\') {
+                    c = '/';
+                }
+            }
+            const std::size_t slash = path.find_last_of('/');
+            return slash == std::string::npos ? "." : path.substr(0, slash);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace platform
