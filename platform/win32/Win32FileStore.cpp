@@ -57,6 +57,34 @@ bool writeAll(HANDLE file, std::string_view bytes)
     return true;
 }
 
+// The file an existing path ends at after its links, so a link stays and its target gets the content;
+// the path as it is when it names no file yet.
+std::wstring finalPath(const std::wstring& path)
+{
+    Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) {
+        return path;
+    }
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(
+            file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) {
+            return path;
+        }
+        if (length < buffer.size()) {
+            std::wstring resolved(buffer.data(), length);
+            // Without the "\\?\" prefix, as the other calls take the path.
+            if (resolved.starts_with(L"\\\\?\\UNC\\")) {
+                return L"\\\\" + resolved.substr(8);
+            }
+            return resolved.starts_with(L"\\\\?\\") ? resolved.substr(4) : resolved;
+        }
+        buffer.resize(length + 1u);
+    }
+}
+
 } // namespace
 
 FileContents Win32FileStore::readWhole(const std::string& path) const
@@ -88,11 +116,12 @@ FileContents Win32FileStore::readWhole(const std::string& path) const
 bool Win32FileStore::replaceWhole(const std::string& path, std::string_view bytes)
 {
     lastFailure_.clear();
-    const std::wstring target = win32::widePath(path);
-    if (target.empty()) {
+    const std::wstring given = win32::widePath(path);
+    if (given.empty()) {
         lastFailure_ = "the path is not valid UTF-8";
         return false;
     }
+    const std::wstring target = finalPath(given);
     const std::wstring folder = folderOf(target);
     const DWORD folderAttributes = GetFileAttributesW(folder.c_str());
     if (folderAttributes == INVALID_FILE_ATTRIBUTES) {

@@ -110,6 +110,23 @@ TEST_F(Win32FileStoreTest, KeepsTheReplacedFilesAttributes)
     EXPECT_NE(attributesOf(path) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
+TEST_F(Win32FileStoreTest, WritesThroughASymbolicLinkAndKeepsIt)
+{
+    writeDirectly("old");
+    const std::string link = folder + "/link.ini";
+    const std::wstring wideLink = fromUtf8(link).wstring();
+    // Windows lets only an administrator or developer mode make links; Wine 8 says it made one and makes
+    // none.
+    if (CreateSymbolicLinkW(wideLink.c_str(), fromUtf8(path).wstring().c_str(),
+                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) == 0 ||
+        attributesOf(link) == INVALID_FILE_ATTRIBUTES) {
+        GTEST_SKIP() << "no symbolic links here";
+    }
+    ASSERT_TRUE(store.replaceWhole(link, "new")) << store.lastFailure();
+    EXPECT_EQ(contentOf(path), "new");
+    EXPECT_NE(attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << "the link stays a link";
+}
+
 TEST_F(Win32FileStoreTest, LeavesAReadOnlyFileAloneAndSaysWhy)
 {
     writeDirectly("old");
