@@ -10,21 +10,14 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+source scripts/lib/private-desktop.sh
 workdir=$(mktemp -d)
 cleanup() {
-    kill "${openbox_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true
+    stop_private_desktop
     rm -rf "$workdir"
 }
 trap cleanup EXIT
-
-# A private X server at 96 DPI; it picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [[ -s "$workdir/display" ]] && break; sleep 0.1; done
-[[ -s "$workdir/display" ]] || { cat "$workdir/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
-export LUMENO_E2E_DISPLAY=":$(head -n1 "$workdir/display")"
-DISPLAY=$LUMENO_E2E_DISPLAY openbox >"$workdir/openbox.log" 2>&1 &
-openbox_pid=$!
+start_private_desktop "$workdir"
 export XDG_RUNTIME_DIR="$workdir/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
