@@ -1,6 +1,7 @@
 // The real lumeno on desktops this test starts itself: X servers at the scales desktops set through
 // Xft.dpi, and Weston's headless Wayland compositor with and without XWayland.
 
+#include "E2ESupport.h"
 #include "lumeno/settings/ModIni.h"
 #include "platform/posix/LocaleTextCodec.h"
 #include "platform/posix/PosixClock.h"
@@ -45,33 +46,8 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
-std::string run(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    pclose(pipe);
-    return output;
-}
-
-template <typename Condition>
-bool waitFor(Condition condition, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return condition();
-}
+using e2e::run;
+using e2e::waitFor;
 
 bool installed(const std::string& program)
 {

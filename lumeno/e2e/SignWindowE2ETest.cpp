@@ -1,6 +1,7 @@
 // The real lumeno under an X server with a window manager, driven and watched with xdotool and xprop.
 // Runs when LUMENO_E2E_DISPLAY names such a server at 96 DPI (scripts/test.sh starts one).
 
+#include "E2ESupport.h"
 #include "lumeno/settings/ModIni.h"
 #include "platform/posix/LocaleTextCodec.h"
 #include "platform/posix/PosixClock.h"
@@ -34,33 +35,8 @@ using namespace std::chrono_literals;
 
 constexpr double kTwipsPerPixel = 15; // at 96 DPI
 
-std::string run(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    pclose(pipe);
-    return output;
-}
-
-template <typename Condition>
-bool waitFor(Condition condition, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return condition();
-}
+using e2e::run;
+using e2e::waitFor;
 
 struct Geometry
 {
