@@ -1,0 +1,126 @@
+#include "Win32ProgramLocations.h"
+
+#include "WideText.h"
+#include "Win32ProgramServices.h"
+#include "Win32SecretFile.h"
+
+#include <string>
+
+#include <windows.h>
+// After windows.h.
+#include <knownfolders.h>
+#include <shlobj.h>
+
+namespace platform {
+namespace {
+
+std::string withForwardSlashes(std::string path)
+{
+    for (char& c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+} // namespace
+
+ProgramLocations programLocations(const std::string& executableFolder, bool folderTakesNewFiles,
+                                  const std::string& applicationDataFolder)
+{
+    const std::string besideProgram = executableFolder + "/lumeno.password";
+    if (folderTakesNewFiles) {
+        return {false, executableFolder, executableFolder, {besideProgram}};
+    }
+    ProgramLocations locations{true, std::string(), executableFolder, {}};
+    if (!applicationDataFolder.empty()) {
+        locations.settingsFolder = withForwardSlashes(applicationDataFolder) + "/lumeno";
+        locations.passwordFiles.push_back(locations.settingsFolder + "/lumeno.password");
+    }
+    locations.passwordFiles.push_back(besideProgram);
+    return locations;
+}
+
+ProgramLocations currentProgramLocations()
+{
+    const std::string folder = win32ExecutableFolder();
+    const bool portable = folderTakesNewFiles(folder);
+    return programLocations(folder, portable, portable ? std::string() : applicationDataFolder());
+}
+
+bool folderTakesNewFiles(const std::string& folder)
+{
+    const std::wstring base =
+        win32::widePath(folder) + L"\\lumeno-write-test-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    // Another name when a file of that name is left over from an earlier run.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::wstring probe = base + std::to_wstring(attempt) + L".tmp";
+        const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            // A folder where files can be made but not deleted cannot take lumeno.ini's replacements.
+            return DeleteFileW(probe.c_str()) != 0;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+            return false;
+        }
+    }
+    return false;
+}
+
+std::string applicationDataFolder()
+{
+    PWSTR known = nullptr;
+    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known) == S_OK && known != nullptr) {
+        const std::wstring path(known);
+        CoTaskMemFree(known);
+        return withForwardSlashes(win32::narrow(path));
+    }
+    CoTaskMemFree(known);
+    wchar_t buffer[MAX_PATH] = {};
+    if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer) == S_OK) {
+        return withForwardSlashes(win32::narrow(buffer));
+    }
+    return {};
+}
+
+std::optional<FoundSecret> readFirstSecretFile(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        if (std::optional<std::string> secret = readSecretFile(path)) {
+            return FoundSecret{path, std::move(*secret)};
+        }
+    }
+    return std::nullopt;
+}
+
+bool makePrivateFolders(const std::string& folder)
+{
+    if (folder.empty()) {
+        return false;
+    }
+    const std::wstring wide = win32::widePath(folder);
+    if (const DWORD attributes = GetFileAttributesW(wide.c_str()); attributes != INVALID_FILE_ATTRIBUTES) {
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
+    const std::size_t slash = folder.find_last_of("/\\");
+    if (slash != std::string::npos && slash > 0 && !makePrivateFolders(folder.substr(0, slash))) {
+        return false;
+    }
+    return CreateDirectoryW(wide.c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool FolderMakingFileStore::replaceWhole(const std::string& path, std::string_view bytes)
+{
+    if (const std::size_t slash = path.find_last_of("/\\"); slash != std::string::npos && slash > 0) {
+        (void)makePrivateFolders(path.substr(0, slash));
+    }
+    return files_.replaceWhole(path, bytes);
+}
+
+} // namespace platform
