@@ -10,8 +10,8 @@ class Options;
 
 namespace platform::win32 {
 
-// The options dialog: a fixed tool window laid out in twips, right to left. Its controls' events go to
-// the dialog's logic.
+// The options dialog: a fixed tool window laid out in twips, its texts right to left. Its controls' events
+// go to the dialog's logic. Closing hides it; the next opening shows the same window again.
 class Win32OptionsDialog final : public lumeno::OptionsView
 {
 public:
@@ -21,7 +21,7 @@ public:
     Win32OptionsDialog& operator=(const Win32OptionsDialog&) = delete;
 
     void attach(lumeno::Options& options);
-    // The dialog's handle (an HWND), made on first use.
+    // The dialog's handle (an HWND).
     void* handle() const;
 
     void setCheck1(int value) override;

@@ -11,7 +11,8 @@ class Form1;
 namespace platform::win32 {
 
 // The sign window: a popup with a thin border and no caption, holding a static label laid out right to
-// left. Its mouse, timer and close events go to the window's logic; twips follow the screen's DPI.
+// left. Its mouse, timer and close events go to the window's logic; twips follow the screen's DPI. Once
+// closed, the window is gone for good and further calls do nothing.
 class Win32SignWindow final : public lumeno::SignWindowView
 {
 public:
@@ -45,7 +46,10 @@ public:
 
 private:
     class Window;
-    std::unique_ptr<Window> window_;
+    Window& window() const;
+
+    mutable std::unique_ptr<Window> window_;
+    lumeno::Form1* form_ = nullptr;
 };
 
 } // namespace platform::win32

@@ -1,0 +1,141 @@
+#include "Win32Application.h"
+
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include <windows.h>
+// After windows.h.
+#include <commctrl.h>
+
+namespace platform::win32 {
+namespace {
+
+constexpr const wchar_t* kDialogKeysProperty = L"LumenoDialogKeys";
+
+bool loopRunning = false;
+std::exception_ptr keptFailure;
+
+BOOL CALLBACK findVisible(HWND window, LPARAM found)
+{
+    if (IsWindowVisible(window) != FALSE) {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+Win32Application::Win32Application()
+{
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+int Win32Application::exec()
+{
+    loopRunning = true;
+    MSG message{};
+    int exitCode = 0;
+    for (;;) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            exitCode = static_cast<int>(message.wParam);
+            break;
+        }
+        if (got == -1) {
+            exitCode = 1;
+            break;
+        }
+        const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        if (root != nullptr && GetPropW(root, kDialogKeysProperty) != nullptr &&
+            IsDialogMessageW(root, &message) != FALSE) {
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    loopRunning = false;
+    rethrowKeptFailure();
+    return exitCode;
+}
+
+void Win32Application::quit(int exitCode)
+{
+    PostQuitMessage(exitCode);
+}
+
+void Win32Application::runEvent(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+        if (!keptFailure) {
+            keptFailure = std::current_exception();
+        }
+        if (loopRunning) {
+            PostQuitMessage(1);
+        }
+    }
+}
+
+void Win32Application::rethrowKeptFailure()
+{
+    if (keptFailure) {
+        std::rethrow_exception(std::exchange(keptFailure, nullptr));
+    }
+}
+
+void Win32Application::windowClosed()
+{
+    if (!loopRunning) {
+        return;
+    }
+    bool anyVisible = false;
+    EnumThreadWindows(GetCurrentThreadId(), findVisible, reinterpret_cast<LPARAM>(&anyVisible));
+    if (!anyVisible) {
+        PostQuitMessage(0);
+    }
+}
+
+void Win32Application::handleDialogKeys(void* window)
+{
+    SetPropW(static_cast<HWND>(window), kDialogKeysProperty, reinterpret_cast<HANDLE>(1));
+}
+
+TwipsScale TwipsScale::ofScreen()
+{
+    const HDC screen = GetDC(nullptr);
+    const int dpiX = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    const int dpiY = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen != nullptr) {
+        ReleaseDC(nullptr, screen);
+    }
+    return {dpiX > 0 ? dpiX : 96.0, dpiY > 0 ? dpiY : 96.0};
+}
+
+int TwipsScale::xToPixels(double twips) const
+{
+    return static_cast<int>(std::lround(twips * dpiX_ / kTwipsPerInch));
+}
+
+int TwipsScale::yToPixels(double twips) const
+{
+    return static_cast<int>(std::lround(twips * dpiY_ / kTwipsPerInch));
+}
+
+int TwipsScale::fontHeight(double points) const
+{
+    return -static_cast<int>(std::lround(points * dpiY_ / 72.0));
+}
+
+std::uint32_t colorRefOf(std::uint32_t colour)
+{
+    if ((colour & 0x80000000u) != 0) {
+        return GetSysColor(static_cast<int>(colour & 0xFFu));
+    }
+    return colour & 0x00FFFFFFu;
+}
+
+} // namespace platform::win32
