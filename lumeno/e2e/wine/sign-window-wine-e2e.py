@@ -1,0 +1,331 @@
+#!/usr/bin/env python3
+"""lumeno.exe under Wine on an X desktop with a window manager (DISPLAY, at 96 DPI), driven and watched
+with xdotool and xprop from outside and with SignWindowProbe.exe from inside Wine: a popup without a
+caption is not managed by the window manager under Wine, so X shows no stacking state for it.
+
+Usage: sign-window-wine-e2e.py --lumeno EXE --probe EXE --settings-tool EXE CASE...
+Each case runs lumeno.exe in a program folder of its own: a copy of the executable and of the database
+and password file beside it, and a lumeno.ini written with lumeno's own settings code. Exit status 0 when
+every case passed, 1 when one failed, 77 when there is no display to run on.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TWIPS_PER_PIXEL = 15  # at 96 DPI
+SKIPPED = 77
+OPACITY_PER_ALPHA = 0x01010101  # _NET_WM_WINDOW_OPACITY spans 32 bits, the alpha 8
+
+
+class CaseFailed(Exception):
+    pass
+
+
+def run(command, **options):
+    """The command's standard output; its errors are dropped, as the Linux tests do."""
+    return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                          **options).stdout
+
+
+def wait_for(condition, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.1)
+    return bool(condition())
+
+
+def windows_path(path):
+    # Wine's drive Z: is the Unix root; '/' between the parts, as lumeno.exe has its own folder.
+    return "Z:" + os.path.abspath(path)
+
+
+def wine(program, *arguments):
+    """Runs a helper under Wine; a start that dies before the program prints anything is tried again, as
+    scripts/wine-test.sh does."""
+    for _ in range(3):
+        done = subprocess.run(["wine", program, *arguments], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, timeout=60)
+        if done.stdout or done.stderr:
+            return done
+    return done
+
+
+class Geometry:
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def __repr__(self):
+        return f"{self.width}x{self.height}+{self.x}+{self.y}"
+
+
+def x_geometry(window):
+    """The X window's place and size on the screen."""
+    text = run(["xwininfo", "-id", window])
+    values = {}
+    for label, name in (("Absolute upper-left X:", "x"), ("Absolute upper-left Y:", "y"),
+                        ("Width:", "width"), ("Height:", "height")):
+        found = re.search(re.escape(label) + r"\s*(-?\d+)", text)
+        values[name] = int(found.group(1)) if found else -1
+    return Geometry(**values)
+
+
+class WindowFacts:
+    """One line of SignWindowProbe's report."""
+
+    def __init__(self, line):
+        fields = dict(re.findall(r"(\w+)=(\S*)", line.split(" title=", 1)[0]))
+        self.caption = fields["caption"] == "1"
+        self.topmost = fields["topmost"] == "1"
+        self.layered = fields["layered"] == "1"
+        self.alpha = None if fields["alpha"] == "none" else int(fields["alpha"])
+        left, top, right, bottom = map(int, fields["rect"].split(","))
+        self.rect = Geometry(left, top, right - left, bottom - top)
+        left, top, right, bottom = map(int, fields["client"].split(","))
+        self.client = Geometry(left, top, right - left, bottom - top)
+
+
+class Failures:
+    def __init__(self):
+        self.messages = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.messages.append(message)
+
+    def require(self, condition, message):
+        if not condition:
+            raise CaseFailed(message)
+
+
+class Lumeno:
+    """lumeno.exe in a program folder of its own, started with given settings; ended with the case."""
+
+    def __init__(self, tools, **settings):
+        self.tools = tools
+        self.process = None
+        self.window = None
+        self.folder = tempfile.mkdtemp(prefix="lumeno-wine-e2e-")
+        self.program = os.path.join(self.folder, "lumeno.exe")
+        try:
+            source = os.path.dirname(os.path.abspath(tools.lumeno))
+            shutil.copy(tools.lumeno, self.program)
+            shutil.copytree(os.path.join(source, "Database"), os.path.join(self.folder, "Database"))
+            shutil.copy(os.path.join(source, "lumeno.password"), self.folder)
+            assignments = [f"{name}={value}" for name, value in settings.items()]
+            written = wine(tools.settings_tool, "write", windows_path(self.folder), *assignments)
+            if written.returncode != 0:
+                raise CaseFailed("lumeno.ini not written: " + written.stderr.strip())
+        except BaseException:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def start(self):
+        self.process = subprocess.Popen(["wine", self.program], cwd=self.folder, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        if not wait_for(lambda: self._find_window(), 20):
+            raise CaseFailed("no window of lumeno.exe appeared on the display")
+        sign = self.sign()
+        if sign is None:
+            raise CaseFailed("Wine shows no caption-less window of lumeno.exe")
+        # Let Wine settle the window before looking at it.
+        time.sleep(0.3)
+
+    def _find_window(self):
+        found = run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid)]).split()
+        self.window = found[0] if found else None
+        return self.window is not None
+
+    def windows(self):
+        """lumeno.exe's visible top-level windows as Wine sees them, the caption-less ones first."""
+        report = wine(self.tools.probe, windows_path(self.program))
+        return [WindowFacts(line) for line in report.stdout.splitlines() if line.startswith("window ")]
+
+    def sign(self):
+        found = self.windows()
+        return found[0] if found and not found[0].caption else None
+
+    def options(self):
+        return next((facts for facts in self.windows() if facts.caption), None)
+
+    def x_property(self, name):
+        return run(["xprop", "-id", self.window, name])
+
+    def wait_for_exit(self, seconds):
+        """The exit status, or None when lumeno.exe is still running."""
+        try:
+            return self.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stored_settings(self):
+        """The settings as the next start would read them."""
+        report = wine(self.tools.settings_tool, "read", windows_path(self.folder)).stdout
+        return dict(line.split("=", 1) for line in report.splitlines() if "=" in line)
+
+    def ini_lines(self):
+        with open(os.path.join(self.folder, "lumeno.ini"), "rb") as ini:
+            return ini.read().split(b"\r\n")[:-1]
+
+
+def xdotool(*arguments):
+    run(["xdotool", *map(str, arguments)])
+
+
+def click(x, y, button=1):
+    xdotool("mousemove", x, y, "click", button)
+
+
+def check_geometry(failures, what, geometry, x, y):
+    failures.expect((geometry.x, geometry.y) == (x, y), f"{what} at {geometry}, expected +{x}+{y}")
+
+
+def shows_the_sign_where_it_was_and_stores_where_it_is_dragged(tools, failures):
+    with Lumeno(tools, WindowLeft=1500, WindowTop=750, VisibilityLevel=200, AlwaysOnTop=1,
+                CloseAfterMinutes=0.2) as lumeno:  # twelve seconds: time enough to look, drag and click
+        lumeno.start()
+        placed = x_geometry(lumeno.window)
+        check_geometry(failures, "the placed sign", placed, 100, 50)
+        failures.expect(placed.width == round((8850 + 100) / TWIPS_PER_PIXEL), f"width of {placed}")
+        failures.expect(placed.height >= round(960 / TWIPS_PER_PIXEL), f"height of {placed}")
+        opacity = lumeno.x_property("_NET_WM_WINDOW_OPACITY")
+        failures.expect(f"= {200 * OPACITY_PER_ALPHA}" in opacity, "X opacity for level 200: " + opacity)
+
+        sign = lumeno.sign()
+        failures.require(sign is not None, "Wine lost the sign window")
+        failures.expect(sign.topmost, "the sign is not topmost in Wine")
+        failures.expect(sign.layered and sign.alpha == 200, f"Wine: layered {sign.layered}, alpha {sign.alpha}")
+        failures.expect(repr(sign.rect) == repr(placed), f"Wine has the sign at {sign.rect}, X at {placed}")
+
+        xdotool("mousemove", placed.x + 40, placed.y + 20, "mousedown", 1)
+        for _ in range(6):
+            xdotool("mousemove_relative", "--", 25, 15)
+            time.sleep(0.05)
+        xdotool("mouseup", 1)
+        time.sleep(0.3)
+        dragged = x_geometry(lumeno.window)
+        check_geometry(failures, "the dragged sign", dragged, placed.x + 150, placed.y + 90)
+        sign = lumeno.sign()
+        failures.expect(sign is not None and repr(sign.rect) == repr(dragged),
+                        f"after the drag Wine has the sign at {sign and sign.rect}, X at {dragged}")
+
+        click(dragged.x + 40, dragged.y + 20, 3)
+        failures.expect(wait_for(lambda: lumeno.options() is not None, 5), "a right click opens the options")
+
+        status = lumeno.wait_for_exit(20)
+        failures.require(status == 0, f"the sign closes itself, and the program, with status 0: {status}")
+        stored = lumeno.stored_settings()
+        failures.expect(stored.get("WindowLeft") == str(dragged.x * TWIPS_PER_PIXEL) and
+                        stored.get("WindowTop") == str(dragged.y * TWIPS_PER_PIXEL),
+                        f"stored place {stored}, dragged to {dragged}")
+        failures.expect(len(lumeno.ini_lines()) == 203, f"lumeno.ini has {len(lumeno.ini_lines())} lines")
+
+
+def saving_the_options_puts_the_sign_on_top_without_moving_it(tools, failures):
+    with Lumeno(tools, WindowLeft=3000, WindowTop=1500, VisibilityLevel=255, CloseAfterMinutes=0.2) as lumeno:
+        lumeno.start()
+        sign = lumeno.sign()
+        failures.require(sign is not None, "Wine lost the sign window")
+        failures.expect(not sign.topmost, "the sign is topmost in Wine before the save")
+        failures.expect(sign.alpha == 255, f"Wine: alpha {sign.alpha} for level 255")
+        failures.expect(lumeno.x_property("_NET_WM_WINDOW_OPACITY").find("= ") < 0,
+                        "an opaque sign has an X opacity")
+        placed = x_geometry(lumeno.window)
+
+        click(placed.x + 40, placed.y + 20, 3)
+        failures.require(wait_for(lambda: lumeno.options() is not None, 5), "a right click opens the options")
+        time.sleep(0.3)
+        dialog = lumeno.options().client
+        failures.expect((dialog.width, dialog.height) ==
+                        (round(4965 / TWIPS_PER_PIXEL), round(3150 / TWIPS_PER_PIXEL)), f"options dialog {dialog}")
+
+        def click_control(left, top, width, height):
+            click(dialog.x + int((left + width / 2) / TWIPS_PER_PIXEL),
+                  dialog.y + int((top + height / 2) / TWIPS_PER_PIXEL))
+            time.sleep(0.3)
+
+        click_control(1575, 735, 2895, 375)  # Check1: always on top
+        click_control(3360, 2520, 1335, 375)  # Command2: save
+        failures.expect(wait_for(lambda: lumeno.options() is None, 3), "the save closes the options")
+        failures.expect(wait_for(lambda: (lumeno.sign() or sign).topmost, 3), "the save puts the sign on top")
+        check_geometry(failures, "the sign after the save", x_geometry(lumeno.window), placed.x, placed.y)
+
+        status = lumeno.wait_for_exit(20)
+        failures.require(status == 0, f"the sign closes itself with status 0: {status}")
+        failures.expect(lumeno.stored_settings().get("AlwaysOnTop") == "1", "AlwaysOnTop not stored")
+
+
+def a_stored_place_off_the_screen_shows_the_sign_whole_on_it_and_is_corrected(tools, failures):
+    minutes = 0.05
+    with Lumeno(tools, WindowLeft=-1e9, WindowTop=1e6, CloseAfterMinutes=minutes) as lumeno:
+        lumeno.start()
+        shown = time.monotonic()
+        placed = x_geometry(lumeno.window)
+        screen_height = int(run(["xdotool", "getdisplaygeometry"]).split()[1])
+        failures.expect(placed.x == 0 and placed.y + placed.height == screen_height,
+                        f"the sign at {placed}, not on the screen whole")
+        sign = lumeno.sign()
+        failures.require(sign is not None, "Wine lost the sign window")
+        failures.expect(not sign.topmost and sign.alpha == 150, "not the default stacking and level 150 in Wine")
+
+        status = lumeno.wait_for_exit(20)
+        failures.require(status == 0, f"the sign closes itself with status 0: {status}")
+        # The close comes at the tick after the set time, never before it.
+        lasted = time.monotonic() - shown
+        failures.expect(lasted >= minutes * 60, f"closed after {lasted:.1f} s, before {minutes * 60:.0f} s")
+        stored = lumeno.stored_settings()
+        failures.expect(stored.get("WindowLeft") == "0" and
+                        stored.get("WindowTop") == str(placed.y * TWIPS_PER_PIXEL),
+                        f"stored place {stored}, shown at {placed}")
+
+
+CASES = {
+    "ShowsTheSignWhereItWasAndStoresWhereItIsDragged": shows_the_sign_where_it_was_and_stores_where_it_is_dragged,
+    "SavingTheOptionsPutsTheSignOnTopWithoutMovingIt": saving_the_options_puts_the_sign_on_top_without_moving_it,
+    "AStoredPlaceOffTheScreenShowsTheSignWholeOnItAndIsCorrected":
+        a_stored_place_off_the_screen_shows_the_sign_whole_on_it_and_is_corrected,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--lumeno", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--settings-tool", required=True)
+    parser.add_argument("cases", nargs="+", choices=sorted(CASES))
+    tools = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        print("DISPLAY names no X server to run on")
+        return SKIPPED
+    failed = False
+    for name in tools.cases:
+        failures = Failures()
+        try:
+            CASES[name](tools, failures)
+        except CaseFailed as failure:
+            failures.messages.append(str(failure))
+        for message in failures.messages:
+            print(f"{name}: {message}")
+        print(f"{name}: {'FAILED' if failures.messages else 'passed'}")
+        failed |= bool(failures.messages)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
