@@ -84,14 +84,19 @@ HFONT messageFont()
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
-// A drop-down list's field shows as high as its design; Windows sizes it to the font otherwise.
+// A drop-down list's field shows as high as its design; Windows sizes it to the font otherwise. The
+// field's height is set again as read first: Wine reads back 2 more than it was given.
 void fitListHeight(HWND list, int height)
 {
+    const auto item = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    if (item <= 0) {
+        return;
+    }
+    SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
     RECT field{};
     GetWindowRect(list, &field);
-    const auto item = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
     const int wanted = item + height - static_cast<int>(field.bottom - field.top);
-    if (item > 0 && wanted > 0) {
+    if (wanted > 0) {
         SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
     }
 }
