@@ -1,16 +1,12 @@
 #pragma once
 
+#include "TextForm.h"
 #include "platform/Dialogs.h"
 
 namespace platform::win32 {
 
-enum class TextForm
-{
-    Wide, // the W functions, UTF-16
-    Ansi, // the A functions, in the system's ANSI code page
-};
-
-// Message boxes without owner. A text that reads right to left is shown with MB_RTLREADING.
+// Message boxes without owner, through MessageBoxW or MessageBoxA. A text whose first letter reads right
+// to left is shown with MB_RTLREADING and right-aligned, as the Qt boxes lay it out.
 class Win32MessageBoxService final : public MessageBoxService
 {
 public:
@@ -21,5 +17,8 @@ public:
 private:
     TextForm form_;
 };
+
+// Whether the first character of strong direction reads right to left (Arabic, Hebrew).
+bool readsRightToLeft(const std::wstring& text);
 
 } // namespace platform::win32

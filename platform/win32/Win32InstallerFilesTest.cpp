@@ -1,0 +1,114 @@
+#include "Win32InstallerFiles.h"
+
+#include "platform/testing/TemporaryFolder.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace platform {
+namespace {
+
+class Win32InstallerFilesTest : public ::testing::Test
+{
+protected:
+    platform::testing::TemporaryFolder temporary{"lumeno-installer"};
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(temporary.path().empty());
+        root = temporary.path();
+        CreateDirectoryA((root + "\\fonts").c_str(), nullptr);
+    }
+
+    void write(const std::string& name, const std::string& content) const
+    {
+        std::ofstream(root + "\\" + name, std::ios::binary) << content;
+    }
+    std::string contentOf(const std::string& name) const
+    {
+        std::ifstream in(root + "\\" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    DWORD attributesOf(const std::string& name) const
+    {
+        return GetFileAttributesA((root + "\\" + name).c_str());
+    }
+
+    std::string root;
+    Win32InstallerFiles files;
+};
+
+TEST_F(Win32InstallerFilesTest, FindsOnlyFilesWhoseLongNameEndsInTheExtension)
+{
+    // "x.ttfx" and "e.ttf.bak" match "*.ttf" through their 8.3 names where the file system makes them.
+    for (const char* name :
+         {"b.ttf", "A.TTF", "c.Ttf", "caf\xe9.ttf", "d.otf", "ttf", "e.ttf.bak", "x.ttfx"}) {
+        write(name, "x");
+    }
+    CreateDirectoryA((root + "\\folder.ttf").c_str(), nullptr);
+    EXPECT_EQ(files.findFiles(root, "*.ttf"),
+              (std::vector<std::string>{"A.TTF", "b.ttf", "c.Ttf", "caf\xe9.ttf"}));
+    EXPECT_TRUE(files.findFiles(root + "\\missing", "*.ttf").empty());
+    EXPECT_TRUE(files.findFiles(root + "\\fonts", "*.ttf").empty());
+}
+
+TEST_F(Win32InstallerFilesTest, CopiesReplacesAndRefusesAsTheSystemDoes)
+{
+    write("font.ttf", std::string(200000, 'f'));
+    EXPECT_TRUE(files.copyFile(root + "\\font.ttf", root + "\\fonts\\font.ttf", false));
+    EXPECT_EQ(contentOf("fonts\\font.ttf"), std::string(200000, 'f'));
+
+    write("font.ttf", "newer");
+    EXPECT_FALSE(files.copyFile(root + "\\font.ttf", root + "\\fonts\\font.ttf", true));
+    EXPECT_EQ(contentOf("fonts\\font.ttf"), std::string(200000, 'f'));
+    EXPECT_TRUE(files.copyFile(root + "\\font.ttf", root + "\\fonts\\font.ttf", false)) << "replaced";
+    EXPECT_EQ(contentOf("fonts\\font.ttf"), "newer");
+    EXPECT_FALSE(files.copyFile(root + "\\missing.ttf", root + "\\fonts\\missing.ttf", false));
+    EXPECT_TRUE(files.syncCopies());
+
+    // As the system holds a loaded font: open, and shared for reading only.
+    const HANDLE held = CreateFileA((root + "\\fonts\\font.ttf").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    write("font.ttf", "newest");
+    EXPECT_FALSE(files.copyFile(root + "\\font.ttf", root + "\\fonts\\font.ttf", false));
+    EXPECT_FALSE(files.deleteFile(root + "\\fonts\\font.ttf"));
+    CloseHandle(held);
+    EXPECT_EQ(contentOf("fonts\\font.ttf"), "newer");
+
+    EXPECT_TRUE(files.deleteFile(root + "\\fonts\\font.ttf"));
+    EXPECT_FALSE(files.deleteFile(root + "\\fonts\\font.ttf"));
+}
+
+TEST_F(Win32InstallerFilesTest, ACopyOfAReadOnlyFontIsSyncedAndStaysReadOnly)
+{
+    write("cd.ttf", "from a CD");
+    ASSERT_NE(SetFileAttributesA((root + "\\cd.ttf").c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    EXPECT_TRUE(files.copyFile(root + "\\cd.ttf", root + "\\fonts\\cd.ttf", false));
+    EXPECT_TRUE(files.syncCopies());
+    EXPECT_EQ(contentOf("fonts\\cd.ttf"), "from a CD");
+    EXPECT_NE(attributesOf("fonts\\cd.ttf") & FILE_ATTRIBUTE_READONLY, 0u);
+    for (const char* name : {"cd.ttf", "fonts\\cd.ttf"}) {
+        SetFileAttributesA((root + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST_F(Win32InstallerFilesTest, CurrentDirectoryIsTheSystemsOwn)
+{
+    char before[MAX_PATH];
+    ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, before), 0u);
+    ASSERT_NE(SetCurrentDirectoryA((root + "\\fonts").c_str()), 0);
+    const std::string current = files.currentDirectory();
+    SetCurrentDirectoryA(before);
+    char expected[MAX_PATH];
+    ASSERT_NE(GetFullPathNameA((root + "\\fonts").c_str(), MAX_PATH, expected, nullptr), 0u);
+    EXPECT_EQ(current, expected);
+    EXPECT_EQ(files.separator(), '\\');
+}
+
+} // namespace
+} // namespace platform
