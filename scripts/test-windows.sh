@@ -6,9 +6,15 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# The sample database and its password file are the same on every system: the native tool makes them.
+echo "== release: lumeno-signs for the sample database"
+cmake --preset release >/dev/null
+cmake --build --preset release --target lumeno-signs
+native_signs_tool=$PWD/build/release/program/lumeno-signs
+
 for preset in windows-x64 windows-x86; do
     echo "== ${preset}: build"
-    cmake --preset "$preset" >/dev/null
+    cmake --preset "$preset" -DLUMENO_NATIVE_SIGNS_TOOL="$native_signs_tool" >/dev/null
     cmake --build --preset "$preset"
 done
 
@@ -45,3 +51,32 @@ wine cmd /c exit
 
 echo "== windows-x64: test under Wine"
 ctest --preset windows-x64
+
+# The zip is the program folder, with nothing else in it.
+echo "== windows-x64: zip"
+(cd build/windows-x64 && cpack -G ZIP >/dev/null)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows-x64/CMakeCache.txt)
+zip=build/windows-x64/lumeno-${version}-win64.zip
+[[ -f $zip ]] || { echo "cpack made no $zip" >&2; exit 1; }
+expected=(lumeno.exe lumeno-signs.exe Database/Velmora.mdb lumeno.password)
+# fontinstaller.exe is in the zip as soon as the build makes it.
+if [[ -f build/windows-x64/program/fontinstaller.exe ]]; then
+    expected+=(fontinstaller.exe)
+fi
+listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
+wanted=$(printf "lumeno-${version}-win64/%s\n" "${expected[@]}" | sort)
+if [[ $listed != "$wanted" ]]; then
+    echo "$zip holds:" >&2
+    unzip -l "$zip" >&2
+    echo "expected exactly:" >&2
+    echo "$wanted" >&2
+    exit 1
+fi
+unzip -l "$zip"
+# Unpacked, the stripped tool opens the packed database with the packed password.
+unzip -q "$zip" -d "$workdir/unpacked"
+shown=$(wine "$workdir/unpacked/lumeno-${version}-win64/lumeno-signs.exe" show --date 2024-01-09)
+if [[ $shown != *"coptic: 30 4 1740"* ]]; then
+    echo "the unpacked lumeno-signs.exe showed: $shown" >&2
+    exit 1
+fi

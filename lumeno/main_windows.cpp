@@ -1,0 +1,113 @@
+// lumeno on Windows: shows the sign of the day. This file only wires the Win32 backends to the logic.
+
+#include "lumeno/calendar/DaySign.h"
+#include "lumeno/options/Options.h"
+#include "lumeno/settings/ModIni.h"
+#include "lumeno/signwindow/Form1.h"
+#include "lumeno/startup/ModMain.h"
+#include "platform/jet/JetConnection.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Application.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32FileStore.h"
+#include "platform/win32/Win32MessageBoxes.h"
+#include "platform/win32/Win32OptionsDialog.h"
+#include "platform/win32/Win32ProgramLocations.h"
+#include "platform/win32/Win32ProgramServices.h"
+#include "platform/win32/Win32RegionalSettings.h"
+#include "platform/win32/Win32SignWindow.h"
+#include "platform/win32/Win32TextCodec.h"
+#include "platform/win32/Win32VersionProbe.h"
+
+#include <functional>
+#include <iostream>
+#include <optional>
+
+#include <windows.h>
+
+namespace {
+
+// The options dialog's window and logic, made together.
+struct OptionsWindow
+{
+    explicit OptionsWindow(const std::function<lumeno::OptionsEnvironment(lumeno::OptionsView&)>& environment)
+        : logic(environment(view))
+    {
+        view.attach(logic);
+    }
+
+    platform::win32::Win32OptionsDialog view;
+    lumeno::Options logic;
+};
+
+// A program without a console: a line for the user goes to a debugger, and to stderr when the caller
+// gave one.
+void reportLine(const std::string& line)
+{
+    std::cerr << "lumeno: " << line << '\n';
+    OutputDebugStringW(platform::win32::widen("lumeno: " + line + "\n").c_str());
+}
+
+} // namespace
+
+// lumeno takes no arguments. The code page of lumeno.ini and the date format come from the user's
+// regional settings through the system's calls, so the C runtime's locale stays "C".
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    platform::win32::Win32Application application;
+    platform::win32::Win32MessageBoxService messages(platform::win32::TextForm::Wide);
+
+    // Unpacked in a folder of its own, everything sits beside lumeno.exe; under Program Files, settings
+    // and the user's password are in %APPDATA%\lumeno.
+    const platform::ProgramLocations locations = platform::currentProgramLocations();
+    if (locations.settingsFolder.empty()) {
+        (void)messages.show("There is no application data folder (%APPDATA%) to keep lumeno.ini in.",
+                            "lumeno", platform::MessageButtons::Ok, platform::MessageIcon::None);
+        return 1;
+    }
+    platform::Win32ProgramServices program(locations.dataFolder);
+    platform::Win32TextCodec codec;
+    platform::Win32RegionalSettings regional;
+    platform::Win32Clock clock;
+    platform::Win32FileStore disk;
+    platform::FolderMakingFileStore files(disk);
+
+    lumeno::Settings settings;
+    lumeno::FrmFonts fonts;
+    lumeno::ModIni ini(
+        settings, fonts,
+        {locations.dataFolder, files, codec, regional, clock, reportLine, locations.settingsFolder});
+
+    platform::jet::JetConnection DatabaseConnection;
+    lumeno::DaySign daySign(DatabaseConnection, clock);
+    platform::win32::Win32VersionProbe version(platform::win32::TextForm::Wide);
+    platform::win32::Win32FileOpenDialog fileDialog;
+    platform::win32::Win32ColorDialog colorDialog;
+    platform::win32::Win32FontDialog fontDialog;
+
+    // The options dialog is made on its first opening; it applies itself to the sign window.
+    std::optional<OptionsWindow> options;
+    platform::win32::Win32SignWindow signView;
+    lumeno::Form1 form1({settings, fonts, ini, daySign, signView, version, program, [&] {
+                             if (!options) {
+                                 options.emplace(
+                                     [&](lumeno::OptionsView& view) -> lumeno::OptionsEnvironment {
+                                         return {settings,    fonts,      ini,      form1,   view,
+                                                 colorDialog, fontDialog, messages, version, program};
+                                     });
+                             }
+                             options->logic.ShowOrBringToFront();
+                         }});
+    signView.attach(form1);
+
+    // The database password is a deployment setting; the file beside the program is readable by the
+    // machine's users, as a password built into the program would be.
+    std::optional<platform::FoundSecret> found = platform::readFirstSecretFile(locations.passwordFiles);
+    std::string password = found ? std::move(found->secret) : std::string();
+
+    lumeno::ModMain startup({ini, settings, DatabaseConnection, std::move(password),
+                             [&form1] { form1.Show(); }, messages, fileDialog, program});
+    startup.Main();
+    return application.exec();
+}
