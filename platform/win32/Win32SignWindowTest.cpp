@@ -243,7 +243,7 @@ TEST_F(Win32SignWindowTest, ClosingTheWindowUnloadsTheFormOnce)
 
 TEST_F(Win32SignWindowTest, LabelKeepsItsWidthAndGrowsForLongSigns)
 {
-    view.setLabelFont({"Tahoma", 12, true, false});
+    view.setLabelFont({"DejaVu Sans", 12, true, false});
     view.setLabelCaption(kSign);
     EXPECT_EQ(view.labelSize(), (lumeno::Twips{8850, 960}));
 
@@ -259,7 +259,7 @@ TEST_F(Win32SignWindowTest, LabelKeepsItsWidthAndGrowsForLongSigns)
     GetClientRect(GetWindow(static_cast<HWND>(view.handle()), GW_CHILD), &labelArea);
     EXPECT_EQ(labelArea.bottom * 15, longSign.y) << "the label takes the size it reports";
 
-    view.setLabelFont({"Tahoma", 24, true, false});
+    view.setLabelFont({"DejaVu Sans", 24, true, false});
     EXPECT_GT(view.labelSize().y, longSign.y) << "a larger font needs more lines";
 }
 
