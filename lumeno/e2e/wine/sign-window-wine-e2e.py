@@ -81,7 +81,8 @@ class WindowFacts:
     """One line of SignWindowProbe's report."""
 
     def __init__(self, line):
-        fields = dict(re.findall(r"(\w+)=(\S*)", line.split(" title=", 1)[0]))
+        facts, _, self.title = line.partition(" title=")
+        fields = dict(re.findall(r"(\w+)=(\S*)", facts))
         self.caption = fields["caption"] == "1"
         self.topmost = fields["topmost"] == "1"
         self.layered = fields["layered"] == "1"
@@ -116,6 +117,8 @@ class Lumeno:
         self.program = os.path.join(self.folder, "lumeno.exe")
         try:
             source = os.path.dirname(os.path.abspath(tools.lumeno))
+            if not os.path.isfile(os.path.join(source, "Database", "Velmora.mdb")):
+                raise CaseFailed(f"no sample database in {source} (see LUMENO_NATIVE_SIGNS_TOOL)")
             shutil.copy(tools.lumeno, self.program)
             shutil.copytree(os.path.join(source, "Database"), os.path.join(self.folder, "Database"))
             shutil.copy(os.path.join(source, "lumeno.password"), self.folder)
@@ -141,9 +144,9 @@ class Lumeno:
                                         stderr=subprocess.DEVNULL)
         if not wait_for(lambda: self._find_window(), 20):
             raise CaseFailed("no window of lumeno.exe appeared on the display")
-        sign = self.sign()
-        if sign is None:
-            raise CaseFailed("Wine shows no caption-less window of lumeno.exe")
+        if self.sign() is None:
+            titles = [facts.title for facts in self.windows()]
+            raise CaseFailed(f"Wine shows no caption-less window of lumeno.exe, only windows titled {titles}")
         # Let Wine settle the window before looking at it.
         time.sleep(0.3)
 
@@ -192,6 +195,14 @@ def click(x, y, button=1):
     xdotool("mousemove", x, y, "click", button)
 
 
+def x_shows_stacking(lumeno, topmost):
+    """Whether X agrees with the stacking. Wine leaves a popup to the window manager only when it was
+    activated; an unmanaged one has no state in X to agree."""
+    if "window state:" not in lumeno.x_property("WM_STATE"):
+        return True
+    return ("_NET_WM_STATE_ABOVE" in lumeno.x_property("_NET_WM_STATE")) == topmost
+
+
 def check_geometry(failures, what, geometry, x, y):
     failures.expect((geometry.x, geometry.y) == (x, y), f"{what} at {geometry}, expected +{x}+{y}")
 
@@ -205,11 +216,12 @@ def shows_the_sign_where_it_was_and_stores_where_it_is_dragged(tools, failures):
         failures.expect(placed.width == round((8850 + 100) / TWIPS_PER_PIXEL), f"width of {placed}")
         failures.expect(placed.height >= round(960 / TWIPS_PER_PIXEL), f"height of {placed}")
         opacity = lumeno.x_property("_NET_WM_WINDOW_OPACITY")
-        failures.expect(f"= {200 * OPACITY_PER_ALPHA}" in opacity, "X opacity for level 200: " + opacity)
+        failures.expect(f"= {200 * OPACITY_PER_ALPHA}" in opacity, "X opacity for level 200: " + opacity.strip())
 
         sign = lumeno.sign()
         failures.require(sign is not None, "Wine lost the sign window")
         failures.expect(sign.topmost, "the sign is not topmost in Wine")
+        failures.expect(x_shows_stacking(lumeno, True), "the window manager keeps the sign among the others")
         failures.expect(sign.layered and sign.alpha == 200, f"Wine: layered {sign.layered}, alpha {sign.alpha}")
         failures.expect(repr(sign.rect) == repr(placed), f"Wine has the sign at {sign.rect}, X at {placed}")
 
@@ -243,6 +255,7 @@ def saving_the_options_puts_the_sign_on_top_without_moving_it(tools, failures):
         sign = lumeno.sign()
         failures.require(sign is not None, "Wine lost the sign window")
         failures.expect(not sign.topmost, "the sign is topmost in Wine before the save")
+        failures.expect(x_shows_stacking(lumeno, False), "the window manager keeps the sign above before the save")
         failures.expect(sign.alpha == 255, f"Wine: alpha {sign.alpha} for level 255")
         failures.expect(lumeno.x_property("_NET_WM_WINDOW_OPACITY").find("= ") < 0,
                         "an opaque sign has an X opacity")
@@ -264,6 +277,8 @@ def saving_the_options_puts_the_sign_on_top_without_moving_it(tools, failures):
         click_control(3360, 2520, 1335, 375)  # Command2: save
         failures.expect(wait_for(lambda: lumeno.options() is None, 3), "the save closes the options")
         failures.expect(wait_for(lambda: (lumeno.sign() or sign).topmost, 3), "the save puts the sign on top")
+        failures.expect(wait_for(lambda: x_shows_stacking(lumeno, True), 3),
+                        "the window manager keeps the sign among the others after the save")
         check_geometry(failures, "the sign after the save", x_geometry(lumeno.window), placed.x, placed.y)
 
         status = lumeno.wait_for_exit(20)
