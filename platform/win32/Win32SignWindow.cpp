@@ -183,6 +183,13 @@ private:
             }
             return 0;
         }
+        case WM_ENDSESSION:
+            // Windows ends the session without closing its windows: the sign unloads all the same, so
+            // that its place and settings are kept.
+            if (wParam != FALSE) {
+                toLogic([](lumeno::Form1& form) { form.Unload(); });
+            }
+            return 0;
         case WM_DESTROY:
             KillTimer(window, kTimerId);
             RemoveWindowSubclass(label, &Window::labelProcedure, kLabelSubclassId);

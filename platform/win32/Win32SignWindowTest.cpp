@@ -228,17 +228,40 @@ TEST_F(Win32SignWindowTest, TheTimerClosesTheWindowAndTheProgramWhenTheTimeIsUp)
     EXPECT_EQ(view.handle(), nullptr) << "closed for good";
 }
 
-TEST_F(Win32SignWindowTest, ClosingTheWindowUnloadsTheFormOnce)
+TEST_F(Win32SignWindowTest, ClosingTheWindowOrTheSessionUnloadsTheFormOnce)
+{
+    struct Case
+    {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    };
+    const Case cases[] = {{"close", WM_CLOSE, 0}, {"end of session", WM_ENDSESSION, TRUE}};
+    for (const Case& c : cases) {
+        Win32SignWindow closing;
+        lumeno::Form1 closingForm{{settings, fonts, ini, daySign, closing, version, program, {}}};
+        closing.attach(closingForm);
+        closingForm.Show();
+        const auto handle = static_cast<HWND>(closing.handle());
+        files.writeAttempts = 0;
+        SendMessageW(handle, c.message, c.wParam, 0);
+        EXPECT_FALSE(IsWindow(handle)) << c.name;
+        EXPECT_EQ(files.writeAttempts, 1) << c.name;
+        // A later save of the options cannot bring it back.
+        closingForm.setontop(true);
+        closingForm.Form_Resize();
+        SendMessageW(handle, WM_CLOSE, 0, 0);
+        EXPECT_EQ(closing.handle(), nullptr) << c.name;
+        EXPECT_EQ(files.writeAttempts, 1) << c.name;
+    }
+}
+
+TEST_F(Win32SignWindowTest, ASessionThatGoesOnKeepsTheWindow)
 {
     showForm();
-    SendMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(files.writeAttempts, 1);
-    // A later save of the options cannot bring it back.
-    form.setontop(true);
-    form.Form_Resize();
-    EXPECT_EQ(view.handle(), nullptr);
-    EXPECT_EQ(files.writeAttempts, 1);
+    SendMessageW(window, WM_ENDSESSION, FALSE, 0);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(files.writeAttempts, 0);
 }
 
 TEST_F(Win32SignWindowTest, LabelKeepsItsWidthAndGrowsForLongSigns)
