@@ -21,6 +21,7 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDR
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_RTLREADING | WS_EX_RIGHT;
 // Drop-down lists open this much below their field, enough for every item.
 constexpr int kDroppedListHeight = 200;
+constexpr double kDesignFontPoints = 8;
 
 enum ControlId : int
 {
@@ -74,13 +75,16 @@ const std::array<ControlDesign, 13> kControls = {{
     {kCommand4, L"BUTTON", "انهاء البرنامج", kButtonStyle, WS_EX_RTLREADING, 240, 2520, 1335, 375},
 }};
 
-HFONT messageFont()
+// The system's message font at 8 points, the size the design's twips were laid out for.
+HFONT dialogFont(const TwipsScale& scale)
 {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0) == FALSE) {
         return nullptr;
     }
+    metrics.lfMessageFont.lfHeight = scale.fontHeight(kDesignFontPoints);
+    metrics.lfMessageFont.lfWidth = 0;
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
@@ -127,7 +131,7 @@ public:
         CreateWindowExW(kExStyle, kClassName, L"الأختيارات", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                         frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
         Win32Application::handleDialogKeys(window);
-        font_ = messageFont();
+        font_ = dialogFont(scale);
 
         for (const ControlDesign& design : kControls) {
             const bool list = design.id == kCombo1 || design.id == kCombo2;
