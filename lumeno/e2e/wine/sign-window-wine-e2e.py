@@ -13,6 +13,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -170,6 +171,11 @@ class Lumeno:
     def x_property(self, name):
         return run(["xprop", "-id", self.window, name])
 
+    def x_opacity(self):
+        """_NET_WM_WINDOW_OPACITY, a full 32 bits when the window sets none."""
+        found = re.search(r"= (\d+)", self.x_property("_NET_WM_WINDOW_OPACITY"))
+        return int(found.group(1)) if found else 0xFFFFFFFF
+
     def wait_for_exit(self, seconds):
         """The exit status, or None when lumeno.exe is still running."""
         try:
@@ -215,8 +221,7 @@ def shows_the_sign_where_it_was_and_stores_where_it_is_dragged(tools, failures):
         check_geometry(failures, "the placed sign", placed, 100, 50)
         failures.expect(placed.width == round((8850 + 100) / TWIPS_PER_PIXEL), f"width of {placed}")
         failures.expect(placed.height >= round(960 / TWIPS_PER_PIXEL), f"height of {placed}")
-        opacity = lumeno.x_property("_NET_WM_WINDOW_OPACITY")
-        failures.expect(f"= {200 * OPACITY_PER_ALPHA}" in opacity, "X opacity for level 200: " + opacity.strip())
+        failures.expect(lumeno.x_opacity() == 200 * OPACITY_PER_ALPHA, f"X opacity {lumeno.x_opacity()} for 200")
 
         sign = lumeno.sign()
         failures.require(sign is not None, "Wine lost the sign window")
@@ -224,6 +229,13 @@ def shows_the_sign_where_it_was_and_stores_where_it_is_dragged(tools, failures):
         failures.expect(x_shows_stacking(lumeno, True), "the window manager keeps the sign among the others")
         failures.expect(sign.layered and sign.alpha == 200, f"Wine: layered {sign.layered}, alpha {sign.alpha}")
         failures.expect(repr(sign.rect) == repr(placed), f"Wine has the sign at {sign.rect}, X at {placed}")
+
+        # Moves without a button pressed leave the sign where it is.
+        for offset in (0, 30, 60):
+            xdotool("mousemove", placed.x + 40 + offset, placed.y + 20 + offset // 3)
+            time.sleep(0.05)
+        check_geometry(failures, "the sign after moves without a button", x_geometry(lumeno.window), placed.x,
+                       placed.y)
 
         xdotool("mousemove", placed.x + 40, placed.y + 20, "mousedown", 1)
         for _ in range(6):
@@ -257,8 +269,7 @@ def saving_the_options_puts_the_sign_on_top_without_moving_it(tools, failures):
         failures.expect(not sign.topmost, "the sign is topmost in Wine before the save")
         failures.expect(x_shows_stacking(lumeno, False), "the window manager keeps the sign above before the save")
         failures.expect(sign.alpha == 255, f"Wine: alpha {sign.alpha} for level 255")
-        failures.expect(lumeno.x_property("_NET_WM_WINDOW_OPACITY").find("= ") < 0,
-                        "an opaque sign has an X opacity")
+        failures.expect(lumeno.x_opacity() == 255 * OPACITY_PER_ALPHA, f"X opacity {lumeno.x_opacity()} for 255")
         placed = x_geometry(lumeno.window)
 
         click(placed.x + 40, placed.y + 20, 3)
@@ -298,6 +309,7 @@ def a_stored_place_off_the_screen_shows_the_sign_whole_on_it_and_is_corrected(to
         sign = lumeno.sign()
         failures.require(sign is not None, "Wine lost the sign window")
         failures.expect(not sign.topmost and sign.alpha == 150, "not the default stacking and level 150 in Wine")
+        failures.expect(lumeno.x_opacity() == 150 * OPACITY_PER_ALPHA, f"X opacity {lumeno.x_opacity()} for 150")
 
         status = lumeno.wait_for_exit(20)
         failures.require(status == 0, f"the sign closes itself with status 0: {status}")
@@ -318,7 +330,13 @@ CASES = {
 }
 
 
+def end_on_termination(*_):
+    # CTest's timeout: end lumeno.exe and remove its folder on the way out.
+    sys.exit(1)
+
+
 def main():
+    signal.signal(signal.SIGTERM, end_on_termination)
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--lumeno", required=True)
     parser.add_argument("--probe", required=True)
