@@ -286,6 +286,30 @@ TEST_F(Win32SignWindowTest, LabelKeepsItsWidthAndGrowsForLongSigns)
     EXPECT_GT(view.labelSize().y, longSign.y) << "a larger font needs more lines";
 }
 
+TEST_F(Win32SignWindowTest, LabelTakesTheFontInPointsWithTheArabicCharacterSet)
+{
+    struct Case
+    {
+        lumeno::FontHolder font;
+        LONG height; // pixels at 96 DPI, as a character height
+    };
+    const Case cases[] = {{{"Simplified Arabic", 12, true, false}, -16},
+                          {{"DejaVu Sans", 10.5f, false, true}, -14},
+                          {{"Arial", 72, false, false}, -96}};
+    for (const Case& c : cases) {
+        view.setLabelFont(c.font);
+        const auto font = reinterpret_cast<HFONT>(
+            SendMessageW(GetWindow(static_cast<HWND>(view.handle()), GW_CHILD), WM_GETFONT, 0, 0));
+        LOGFONTW shown{};
+        ASSERT_EQ(GetObjectW(font, sizeof(shown), &shown), static_cast<int>(sizeof(shown))) << c.font.family;
+        EXPECT_EQ(shown.lfFaceName, widen(c.font.family)) << c.font.family;
+        EXPECT_EQ(shown.lfHeight, c.height) << c.font.family;
+        EXPECT_EQ(shown.lfWeight, c.font.bold ? FW_BOLD : FW_NORMAL) << c.font.family;
+        EXPECT_EQ(shown.lfItalic != 0, c.font.italic) << c.font.family;
+        EXPECT_EQ(shown.lfCharSet, ARABIC_CHARSET) << c.font.family;
+    }
+}
+
 TEST_F(Win32SignWindowTest, ScreenAreasAreTheWorkAreas)
 {
     RECT work{};
