@@ -58,11 +58,7 @@ echo "== windows-x64: zip"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows-x64/CMakeCache.txt)
 zip=build/windows-x64/lumeno-${version}-win64.zip
 [[ -f $zip ]] || { echo "cpack made no $zip" >&2; exit 1; }
-expected=(lumeno.exe lumeno-signs.exe Database/Velmora.mdb lumeno.password)
-# fontinstaller.exe is in the zip as soon as the build makes it.
-if [[ -f build/windows-x64/program/fontinstaller.exe ]]; then
-    expected+=(fontinstaller.exe)
-fi
+expected=(lumeno.exe lumeno-signs.exe fontinstaller.exe Database/Velmora.mdb lumeno.password)
 listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
 wanted=$(printf "lumeno-${version}-win64/%s\n" "${expected[@]}" | sort)
 if [[ $listed != "$wanted" ]]; then
