@@ -130,6 +130,9 @@ public:
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         CreateWindowExW(kExStyle, kClassName, L"الأختيارات", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                         frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, this);
+        if (window == nullptr) {
+            return;
+        }
         Win32Application::handleDialogKeys(window);
         font_ = dialogFont(scale);
 

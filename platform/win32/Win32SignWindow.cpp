@@ -95,6 +95,9 @@ public:
         CreateWindowExW(0, kClassName, L"", WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, 0, 0,
                         scale.xToPixels(kLabelWidthTwips), scale.yToPixels(kLabelMinimumHeightTwips), nullptr,
                         nullptr, instance, this);
+        if (window == nullptr) {
+            return; // every call then does nothing, as after the close
+        }
         label = CreateWindowExW(WS_EX_RTLREADING, L"STATIC", L"",
                                 WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX | SS_NOTIFY, 0, 0,
                                 scale.xToPixels(kLabelWidthTwips), scale.yToPixels(kLabelMinimumHeightTwips),
