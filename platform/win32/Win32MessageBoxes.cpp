@@ -9,20 +9,6 @@
 namespace platform::win32 {
 namespace {
 
-std::wstring fromAnsi(const std::string& text)
-{
-    if (text.empty()) {
-        return {};
-    }
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0) {
-        return {};
-    }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
 UINT styleOf(MessageButtons buttons, MessageIcon icon)
 {
     UINT style = buttons == MessageButtons::OkCancel ? MB_OKCANCEL : MB_OK;
@@ -39,26 +25,33 @@ UINT styleOf(MessageButtons buttons, MessageIcon icon)
     return style;
 }
 
+bool firstStrongIsRightToLeft(const std::vector<WORD>& types)
+{
+    for (const WORD type : types) {
+        if (type == C2_RIGHTTOLEFT || type == C2_LEFTTORIGHT) {
+            return type == C2_RIGHTTOLEFT;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool readsRightToLeft(const std::wstring& text)
 {
-    if (text.empty()) {
-        return false;
-    }
     std::vector<WORD> types(text.size());
-    if (GetStringTypeW(CT_CTYPE2, text.data(), static_cast<int>(text.size()), types.data()) == 0) {
-        return false;
-    }
-    for (const WORD type : types) {
-        if (type == C2_RIGHTTOLEFT) {
-            return true;
-        }
-        if (type == C2_LEFTTORIGHT) {
-            return false;
-        }
-    }
-    return false;
+    return !text.empty() &&
+           GetStringTypeW(CT_CTYPE2, text.data(), static_cast<int>(text.size()), types.data()) != 0 &&
+           firstStrongIsRightToLeft(types);
+}
+
+bool readsRightToLeft(const std::string& ansiText)
+{
+    std::vector<WORD> types(ansiText.size());
+    return !ansiText.empty() &&
+           GetStringTypeA(LOCALE_SYSTEM_DEFAULT, CT_CTYPE2, ansiText.data(),
+                          static_cast<int>(ansiText.size()), types.data()) != 0 &&
+           firstStrongIsRightToLeft(types);
 }
 
 MessageAnswer Win32MessageBoxService::show(const std::string& text, const std::string& title,
@@ -67,7 +60,7 @@ MessageAnswer Win32MessageBoxService::show(const std::string& text, const std::s
     UINT style = styleOf(buttons, icon);
     int answer = 0;
     if (form_ == TextForm::Ansi) {
-        if (readsRightToLeft(fromAnsi(text))) {
+        if (readsRightToLeft(text)) {
             style |= MB_RTLREADING | MB_RIGHT;
         }
         answer = MessageBoxA(nullptr, text.c_str(), title.c_str(), style);

@@ -18,7 +18,9 @@ private:
     TextForm form_;
 };
 
-// Whether the first character of strong direction reads right to left (Arabic, Hebrew).
+// Whether the first character of strong direction reads right to left (Arabic, Hebrew); the text in
+// UTF-16, or in the system's ANSI code page.
 bool readsRightToLeft(const std::wstring& text);
+bool readsRightToLeft(const std::string& ansiText);
 
 } // namespace platform::win32
