@@ -14,7 +14,7 @@ build=${LUMENO_WINDOWS_BUILD:-build/windows-x64}
 if [[ -z "${LUMENO_WINDOWS_BUILD:-}" ]]; then
     cmake --preset windows-x64 >/dev/null
 fi
-cmake --build "$build" -j2 --target lumeno MinimalLayeredLabel sample-database >/dev/null
+cmake --build "$build" -j2 --target lumeno lumeno-signs fontinstaller MinimalLayeredLabel sample-database >/dev/null
 
 workdir=$(mktemp -d)
 # A server of its own: a Wine prefix's processes all follow the display its first process had.
@@ -68,14 +68,16 @@ printf '%-22s %10s %8s %8s %14s\n' MinimalLayeredLabel.exe "$minimal_ms" "$minim
 awk -v a="$lumeno_ms" -v b="$minimal_ms" \
     'BEGIN { printf "ratio                  time %.2f   (%d runs each, target 1.3)\n", a / b, '"$runs"' }'
 
-# As built (with debugging information) and stripped, as a package would ship them.
+# As built (with debugging information) and stripped, as the zip ships them.
 printf '%-44s %12s %12s\n' "executable" "bytes" "stripped"
 for windows_build in "$build" build/windows-x86; do
+    strip_tool=x86_64-w64-mingw32-strip
+    if [[ $windows_build == build/windows-x86 ]]; then
+        strip_tool=i686-w64-mingw32-strip
+    fi
     for program in lumeno lumeno-signs fontinstaller; do
-        file=$(find "$windows_build" -name "$program.exe" -not -path '*/wineprefix/*' 2>/dev/null | sort | head -n1)
-        if [[ -n "$file" ]]; then
-            strip_tool=x86_64-w64-mingw32-strip
-            [[ $windows_build == *x86* ]] && strip_tool=i686-w64-mingw32-strip
+        file=$windows_build/program/$program.exe
+        if [[ -f "$file" ]]; then
             "$strip_tool" -o "$workdir/stripped.exe" "$file"
             printf '%-44s %12s %12s\n' "$file" "$(stat -c %s "$file")" "$(stat -c %s "$workdir/stripped.exe")"
         fi
