@@ -159,18 +159,19 @@ protected:
 TEST_F(FontInstallerOnWin32, InstallsEachFontUnderItsFullNameWithItsSubstitutes)
 {
     writeFont("a.ttf", "Lumeno Test A", "Lumeno Test A Regular", 0x06); // Central European, Cyrillic
-    writeFont("B.TTF", "Lumeno Test B", "Lumeno Test B Bold", 0x80);    // Baltic
+    // A name in code page 1252, as the reader gives it and the ANSI functions take it.
+    writeFont("B.TTF", "Lumeno Caf\xe9", "Lumeno Caf\xe9 Bold", 0x80); // Baltic
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(messages.shown, std::vector<std::string>{kInstalled});
     EXPECT_TRUE(inFonts("a.ttf") && inFonts("B.TTF"));
     EXPECT_EQ(registeredFonts(), (std::map<std::string, std::string>{
                                      {"Lumeno Test A Regular (TrueType)", "a.ttf"},
-                                     {"Lumeno Test B Bold (TrueType)", "B.TTF"},
+                                     {"Lumeno Caf\xe9 Bold (TrueType)", "B.TTF"},
                                  }));
     EXPECT_EQ(substitute("Lumeno Test A CE,238"), "Lumeno Test A,238");
     EXPECT_EQ(substitute("Lumeno Test A Cyr,204"), "Lumeno Test A,204");
     EXPECT_EQ(substitute("Lumeno Test A Greek,161"), "(none)");
-    EXPECT_EQ(substitute("Lumeno Test B Baltic,186"), "Lumeno Test B,186");
+    EXPECT_EQ(substitute("Lumeno Caf\xe9 Baltic,186"), "Lumeno Caf\xe9,186");
 }
 
 TEST_F(FontInstallerOnWin32, ACopyTheSystemRefusesEndsTheRunWithThatFontsName)
