@@ -3,6 +3,7 @@
 #include "SignTable.h"
 #include "platform/ConnectionString.h"
 #include "platform/Failure.h"
+#include "platform/Utf8Path.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
@@ -58,7 +59,7 @@ protected:
     void writeSigns(const std::string& path)
     {
         const std::vector<std::uint8_t> bytes = makeSignDatabase(kSigns, kSignPassword, 45000.5);
-        std::ofstream(path, std::ios::binary)
+        std::ofstream(utf8Path(path), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
@@ -303,12 +304,15 @@ TEST_F(JetConnectionTest, OpensProtectedAccessFilesWithTheirPassword)
     }
 }
 
-TEST_F(JetConnectionTest, APathWithASemicolonOpensWhenQuoted)
+TEST_F(JetConnectionTest, FoldersWithASemicolonOrOtherScriptsOpen)
 {
-    fs::create_directory(folder + "/signs;2024");
-    signPath = folder + "/signs;2024/Velmora.mdb";
-    openSigns();
-    EXPECT_TRUE(connection.isOpen());
+    for (const std::string name : {"signs;2024", "إشارات اليوم"}) {
+        fs::create_directory(utf8Path(folder + "/" + name));
+        signPath = folder + "/" + name + "/Velmora.mdb";
+        connection.close();
+        openSigns();
+        EXPECT_TRUE(connection.isOpen()) << name;
+    }
 }
 
 TEST_F(JetConnectionTest, StateRulesOfConnectionAndResultSet)

@@ -5,6 +5,7 @@
 #include "JetTableDefinition.h"
 #include "JetText.h"
 #include "platform/Failure.h"
+#include "platform/Utf8Path.h"
 
 #include <algorithm>
 #include <array>
@@ -673,11 +674,11 @@ public:
     explicit FileSource(const std::string& path)
     {
         std::error_code error;
-        if (std::filesystem::is_directory(path, error)) {
+        if (std::filesystem::is_directory(utf8Path(path), error)) {
             throw Failure(status::kGeneralFailure,
                           "The database file \"" + path + "\" cannot be opened: it is a folder.");
         }
-        file_.open(path, std::ios::binary);
+        file_.open(utf8Path(path), std::ios::binary);
         if (!file_) {
             throw Failure(status::kGeneralFailure, "The database file \"" + path +
                                                        "\" cannot be opened: " + std::strerror(errno) + ".");

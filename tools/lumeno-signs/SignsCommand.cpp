@@ -7,6 +7,7 @@
 #include "lumeno/calendar/DaySign.h"
 #include "lumeno/startup/ModMain.h"
 #include "platform/Failure.h"
+#include "platform/Utf8Path.h"
 #include "platform/jet/JetConnection.h"
 #include "platform/jet/JetDatabase.h"
 #include "platform/jet/JetHeader.h"
@@ -26,6 +27,13 @@
 
 namespace signs {
 namespace {
+
+#ifdef _WIN32
+// The file takes its folder's permissions, as the password built into the program was readable by all.
+constexpr const char* kWhoCanReadANewPasswordFile = "readable by the users of this computer";
+#else
+constexpr const char* kWhoCanReadANewPasswordFile = "readable by its owner only";
+#endif
 
 constexpr const char* kUsage =
     "usage: lumeno-signs [--password-file PATH] COMMAND\n"
@@ -267,7 +275,7 @@ private:
         if (!parsed.error.empty()) {
             throw CommandError{1, source + ": " + parsed.error};
         }
-        if (!force && std::filesystem::exists(database)) {
+        if (!force && std::filesystem::exists(platform::utf8Path(database))) {
             throw CommandError{1, "\"" + database + "\" exists; add --force to replace it"};
         }
         const std::vector<std::uint8_t> bytes =
@@ -388,7 +396,7 @@ private:
     {
         expectArguments(0, 0);
         for (const std::string& path : passwordFiles_) {
-            if (std::filesystem::exists(path)) {
+            if (std::filesystem::exists(platform::utf8Path(path))) {
                 if (const auto existing = platform::readSecretFile(path)) {
                     passwordFile_ = path;
                     refuseLongPassword(*existing);
@@ -398,14 +406,15 @@ private:
             }
         }
         // An installed tool's first choice is the user's settings folder, which may not be there yet.
-        const std::filesystem::path created = passwordFiles_.front();
-        if (created.has_parent_path()) {
-            (void)platform::makePrivateFolders(created.parent_path().string());
+        const std::string& created = passwordFiles_.front();
+        if (const std::filesystem::path folder = platform::utf8Path(created).parent_path(); !folder.empty()) {
+            (void)platform::makePrivateFolders(platform::utf8String(folder));
         }
-        if (!platform::createSecretFile(created.string(), generatePassword(context_.random))) {
-            throw CommandError{1, "cannot create the password file \"" + created.string() + "\""};
+        if (!platform::createSecretFile(created, generatePassword(context_.random))) {
+            throw CommandError{1, "cannot create the password file \"" + created + "\""};
         }
-        context_.out << "created the password file " << created.string() << " (readable by its owner only)\n";
+        context_.out << "created the password file " << created << " (" << kWhoCanReadANewPasswordFile
+                     << ")\n";
         return 0;
     }
 
