@@ -22,19 +22,29 @@ TEST(Win32ApplicationLoop, EndsWithTheCodeOfQuit)
     EXPECT_EQ(application.exec(), 3);
 }
 
+void CALLBACK failingEvent(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    Win32Application::runEvent([] { throw std::runtime_error("the event failed"); });
+}
+
 TEST(Win32ApplicationLoop, AFailureInAnEventEndsTheLoopAndComesOutOfIt)
 {
     Win32Application application;
-    SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        Win32Application::runEvent([] { throw std::runtime_error("the event failed"); });
-    });
+    SetTimer(nullptr, 0, 10, failingEvent);
     EXPECT_THROW(application.exec(), std::runtime_error);
     EXPECT_NO_THROW(Win32Application::rethrowKeptFailure()) << "thrown once";
 }
 
 HWND dialogToClose = nullptr;
 bool loopOutlivedTheSign = false;
+
+void CALLBACK closeTheDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    loopOutlivedTheSign = true;
+    PostMessageW(dialogToClose, WM_CLOSE, 0, 0);
+}
 
 TEST(Win32ApplicationLoop, EndsWhenTheLastWindowGoesOffTheScreen)
 {
@@ -47,11 +57,7 @@ TEST(Win32ApplicationLoop, EndsWhenTheLastWindowGoesOffTheScreen)
     dialogToClose = static_cast<HWND>(options.handle());
     // The sign goes first; the open dialog keeps the program running until it closes too.
     PostMessageW(signHandle, WM_CLOSE, 0, 0);
-    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        loopOutlivedTheSign = true;
-        PostMessageW(dialogToClose, WM_CLOSE, 0, 0);
-    });
+    SetTimer(nullptr, 0, 300, closeTheDialog);
     EXPECT_EQ(application.exec(), 0);
     EXPECT_TRUE(loopOutlivedTheSign);
     EXPECT_FALSE(IsWindow(signHandle));
