@@ -82,5 +82,39 @@ TEST(Win32ApplicationLoop, TabMovesThroughTheDialogsControls)
     options.close();
 }
 
+TEST(Win32TwipsScale, FollowsTheScreensDpi)
+{
+    struct Case
+    {
+        double dpi;
+        double twips;
+        int pixels;
+        double points;
+        int fontHeight;
+    };
+    const Case cases[] = {
+        {96, 8950, 597, 12, -16}, // 596.67 pixels round up
+        {96, 7, 0, 10.5, -14},
+        {120, 1440, 120, 12, -20},
+        {144, 8850, 885, 8, -16},
+    };
+    for (const Case& c : cases) {
+        const TwipsScale scale(c.dpi, c.dpi);
+        EXPECT_EQ(scale.xToPixels(c.twips), c.pixels) << c.dpi << " " << c.twips;
+        EXPECT_EQ(scale.yToPixels(c.twips), c.pixels) << c.dpi << " " << c.twips;
+        EXPECT_EQ(scale.fontHeight(c.points), c.fontHeight) << c.dpi << " " << c.points;
+    }
+    EXPECT_EQ(TwipsScale::ofScreen().xToTwips(1), 15) << "the test desktop runs at 96 DPI";
+    EXPECT_EQ(TwipsScale::ofScreen().yToTwips(64), 960);
+}
+
+TEST(Win32Colours, SystemColoursComeFromTheSystem)
+{
+    EXPECT_EQ(colorRefOf(0x00336699), 0x00336699u);
+    EXPECT_EQ(colorRefOf(0x80000005), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(colorRefOf(0x8000000F), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(colorRefOf(0x80000008), GetSysColor(COLOR_WINDOWTEXT));
+}
+
 } // namespace
 } // namespace platform::win32
