@@ -104,6 +104,11 @@ void Win32Application::handleDialogKeys(void* window)
     SetPropW(static_cast<HWND>(window), kDialogKeysProperty, reinterpret_cast<HANDLE>(1));
 }
 
+void Win32Application::stopDialogKeys(void* window)
+{
+    RemovePropW(static_cast<HWND>(window), kDialogKeysProperty);
+}
+
 TwipsScale TwipsScale::ofScreen()
 {
     const HDC screen = GetDC(nullptr);

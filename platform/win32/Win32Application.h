@@ -27,6 +27,8 @@ public:
     static void windowClosed();
     // Marks a top-level window whose controls take Tab, arrows and Enter as a dialog's do.
     static void handleDialogKeys(void* window);
+    // Before that window goes: it must take its mark with it.
+    static void stopDialogKeys(void* window);
 };
 
 // Twips (1/1440 inch) to screen pixels and back, at the screen's DPI: 96 gives 15 twips a pixel. Fonts

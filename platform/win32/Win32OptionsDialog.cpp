@@ -271,6 +271,7 @@ private:
             hide();
             return 0;
         case WM_DESTROY:
+            Win32Application::stopDialogKeys(window);
             window = nullptr;
             return 0;
         default:
