@@ -27,30 +27,30 @@ bool matchesLongName(const std::string& name, const std::string& pattern)
            lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Opens the file for writing and flushes it; a copy of a read-only file is read-only too, so its attribute
-// is set aside for the flush.
+// Opens the file for writing and flushes it.
 bool flushToDisk(const std::string& path)
+{
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool flushed = FlushFileBuffers(file) != 0;
+    CloseHandle(file);
+    return flushed;
+}
+
+// CopyFileA keeps the source's read-only attribute: a font installed from a CD could then be neither
+// replaced nor removed by a later run. The system's copy is writable, as on every other system.
+bool makeWritable(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return false;
     }
-    const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly && SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) == 0) {
-        return false;
-    }
-    const HANDLE file =
-        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool flushed = false;
-    if (file != INVALID_HANDLE_VALUE) {
-        flushed = FlushFileBuffers(file) != 0;
-        CloseHandle(file);
-    }
-    if (readOnly) {
-        flushed = SetFileAttributesA(path.c_str(), attributes) != 0 && flushed;
-    }
-    return flushed;
+    return (attributes & FILE_ATTRIBUTE_READONLY) == 0 ||
+           SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 } // namespace
@@ -96,7 +96,7 @@ bool Win32InstallerFiles::copyFile(const std::string& from, const std::string& t
     if (CopyFileA(from.c_str(), to.c_str(), failIfExists ? TRUE : FALSE) == 0) {
         return false;
     }
-    copiesSynced_ = flushToDisk(to) && copiesSynced_;
+    copiesSynced_ = makeWritable(to) && flushToDisk(to) && copiesSynced_;
     return true;
 }
 

@@ -84,17 +84,17 @@ TEST_F(Win32InstallerFilesTest, CopiesReplacesAndRefusesAsTheSystemDoes)
     EXPECT_FALSE(files.deleteFile(root + "\\fonts\\font.ttf"));
 }
 
-TEST_F(Win32InstallerFilesTest, ACopyOfAReadOnlyFontIsSyncedAndStaysReadOnly)
+TEST_F(Win32InstallerFilesTest, ACopyOfAReadOnlyFontIsSyncedAndCanBeReplacedAndRemovedLater)
 {
     write("cd.ttf", "from a CD");
     ASSERT_NE(SetFileAttributesA((root + "\\cd.ttf").c_str(), FILE_ATTRIBUTE_READONLY), 0);
     EXPECT_TRUE(files.copyFile(root + "\\cd.ttf", root + "\\fonts\\cd.ttf", false));
     EXPECT_TRUE(files.syncCopies());
     EXPECT_EQ(contentOf("fonts\\cd.ttf"), "from a CD");
-    EXPECT_NE(attributesOf("fonts\\cd.ttf") & FILE_ATTRIBUTE_READONLY, 0u);
-    for (const char* name : {"cd.ttf", "fonts\\cd.ttf"}) {
-        SetFileAttributesA((root + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
+    EXPECT_EQ(attributesOf("fonts\\cd.ttf") & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_TRUE(files.copyFile(root + "\\cd.ttf", root + "\\fonts\\cd.ttf", false)) << "a later run";
+    EXPECT_TRUE(files.deleteFile(root + "\\fonts\\cd.ttf"));
+    SetFileAttributesA((root + "\\cd.ttf").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(Win32InstallerFilesTest, CurrentDirectoryIsTheSystemsOwn)
