@@ -1,7 +1,8 @@
 // Writes and reads lumeno.ini for the tests under Wine with lumeno's own settings code and Windows
 // adapters, so the file holds today's date in the user's format exactly as lumeno.exe reads it.
 //
-// Usage: SettingsFileTool write FOLDER [NAME=VALUE]...   the defaults, with the named fields changed
+// Usage: SettingsFileTool write FOLDER [NAME=VALUE]...   the defaults, with the named fields changed;
+//                                                        prints "wrote" and the file's path
 //        SettingsFileTool read FOLDER                    prints NAME=VALUE for the fields below
 // FOLDER is a Windows path. Fields: WindowLeft (a float), and WindowTop, VisibilityLevel, AlwaysOnTop and
 // CloseAfterMinutes (variants: a 16-bit whole number, or a float such as 0.2 minutes for a short test).
@@ -99,5 +100,7 @@ int main(int argc, char* argv[])
                      files.lastFailure().c_str());
         return 1;
     }
+    // A line always, so a Wine start that died before the program ran shows as no output at all.
+    std::printf("wrote %s\n", ini.settingsFilePath().c_str());
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """lumeno.exe under Wine on an X desktop with a window manager (DISPLAY, at 96 DPI), driven and watched
-with xdotool and xprop from outside and with SignWindowProbe.exe from inside Wine: a popup without a
-caption is not managed by the window manager under Wine, so X shows no stacking state for it.
+with xdotool and xprop from outside and with SignWindowProbe.exe from inside Wine: Wine leaves a popup
+without a caption to the window manager only when it was activated, so X may show no stacking for it.
 
 Usage: sign-window-wine-e2e.py --lumeno EXE --probe EXE --settings-tool EXE CASE...
 Each case runs lumeno.exe in a program folder of its own: a copy of the executable and of the database
@@ -143,7 +143,7 @@ class Lumeno:
     def start(self):
         self.process = subprocess.Popen(["wine", self.program], cwd=self.folder, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
-        if not wait_for(lambda: self._find_window(), 20):
+        if not wait_for(self._find_window, 20):
             raise CaseFailed("no window of lumeno.exe appeared on the display")
         if self.sign() is None:
             titles = [facts.title for facts in self.windows()]
