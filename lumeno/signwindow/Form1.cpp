@@ -173,15 +173,42 @@ void Form1::Form_Resize()
 
 void Form1::setontop(bool ontop)
 {
+    if (unloaded_) {
+        return;
+    }
     env_.view.setTopmost(ontop);
 }
 
 void Form1::levelofvisibilty(std::uint8_t level)
 {
+    if (unloaded_) {
+        return;
+    }
     if (GetWindowsVersion(env_.version) != "no") {
         env_.view.setOpacity(level);
     } else {
         env_.view.showAndActivate();
+    }
+}
+
+void Form1::setBackColor(std::uint32_t colour)
+{
+    if (!unloaded_) {
+        env_.view.setBackColor(colour);
+    }
+}
+
+void Form1::setLabelForeColor(std::uint32_t colour)
+{
+    if (!unloaded_) {
+        env_.view.setLabelForeColor(colour);
+    }
+}
+
+void Form1::setLabelFont(const FontHolder& font)
+{
+    if (!unloaded_) {
+        env_.view.setLabelFont(font);
     }
 }
 

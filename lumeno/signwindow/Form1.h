@@ -44,10 +44,11 @@ public:
     void setontop(bool ontop);
     void levelofvisibilty(std::uint8_t level);
 
-    // What the options dialog sets on the window.
-    void setBackColor(std::uint32_t colour) { env_.view.setBackColor(colour); }
-    void setLabelForeColor(std::uint32_t colour) { env_.view.setLabelForeColor(colour); }
-    void setLabelFont(const FontHolder& font) { env_.view.setLabelFont(font); }
+    // What the options dialog sets on the window. Once the window has gone, a save of the options still
+    // open changes nothing on screen: the closed sign does not come back, half alive, without its timer.
+    void setBackColor(std::uint32_t colour);
+    void setLabelForeColor(std::uint32_t colour);
+    void setLabelFont(const FontHolder& font);
 
     // Events of the window. Positions are inside Label1, in twips.
     void Label1_MouseDown(int button, int shift, float x, float y);

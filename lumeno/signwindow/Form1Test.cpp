@@ -264,6 +264,19 @@ TEST_F(SignWindow, UnloadWritesTheSettingsOnce)
     EXPECT_NE(files.files[kIni].find("\r\n 4500 \r\n"), std::string::npos);
 }
 
+TEST_F(SignWindow, AfterTheUnloadWhatTheOptionsSetLeavesTheWindowClosed)
+{
+    form.Show();
+    form.Unload();
+    log.clear();
+    form.setontop(true);
+    form.levelofvisibilty(120);
+    form.setBackColor(0xff);
+    form.setLabelForeColor(0xff00);
+    form.setLabelFont(FontHolder{});
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
 TEST_F(SignWindow, WithoutTranslucentWindowsTheLevelOnlyShowsTheWindow)
 {
     version.platformId = 1;
