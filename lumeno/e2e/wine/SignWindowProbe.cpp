@@ -1,22 +1,20 @@
-// Looks at lumeno's windows from inside Wine, where X cannot tell: a popup without a caption is not
-// managed by the window manager, so its stacking shows in no X property.
+// Looks at lumeno's windows from inside Wine, where X may not tell: Wine leaves a popup without a caption
+// to the window manager only when it was activated, and an unmanaged window's stacking shows in no X
+// property.
 //
-// Usage: SignWindowProbe [--wait MILLISECONDS] PROGRAM
+// Usage: SignWindowProbe PROGRAM
 // PROGRAM is the program's full Windows path, or only its file name. Prints one line for each visible
 // top-level window of a process running it, the caption-less ones first, then a count:
 //   window caption=0 topmost=1 layered=1 alpha=200 rect=100,50,697,114 client=101,51,696,113 title=
 //   windows 1
 // alpha is "none" unless an alpha was given with SetLayeredWindowAttributes; rect is the window and
 // client its client area, on the screen (left, top, right, bottom); title is UTF-8, to the line end.
-// Exit status 0 when a caption-less window was found (waiting up to --wait for one), 1 when not, 2 on
-// bad arguments.
+// Exit status 0 when a caption-less window was found, 1 when not, 2 on bad arguments.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <windows.h>
@@ -167,24 +165,11 @@ void print(const WindowFacts& facts)
 
 int wmain(int argc, wchar_t* argv[])
 {
-    std::vector<std::wstring> words(argv + 1, argv + argc);
-    int waitMilliseconds = 0;
-    if (words.size() == 3 && words[0] == L"--wait") {
-        waitMilliseconds = _wtoi(words[1].c_str());
-        words.erase(words.begin(), words.begin() + 2);
-    }
-    if (words.size() != 1 || words[0].empty()) {
-        std::fputs("usage: SignWindowProbe [--wait MILLISECONDS] PROGRAM\n", stderr);
+    if (argc != 2 || *argv[1] == L'\0') {
+        std::fputs("usage: SignWindowProbe PROGRAM\n", stderr);
         return 2;
     }
-
-    Search search(words[0]);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
-    std::vector<WindowFacts> windows = search.windows();
-    while ((windows.empty() || windows.front().hasCaption) && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        windows = search.windows();
-    }
+    const std::vector<WindowFacts> windows = Search(argv[1]).windows();
     for (const WindowFacts& facts : windows) {
         print(facts);
     }
