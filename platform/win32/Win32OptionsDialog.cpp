@@ -65,8 +65,10 @@ const std::array<ControlDesign, 13> kControls = {{
     {kCombo2, L"COMBOBOX", "", kListStyle, kListExStyle, 600, 1920, 1575, 315},
     {kCommand1, L"BUTTON", "الغاء الأمر", kButtonStyle, WS_EX_RTLREADING, 1800, 2520, 1335, 375},
     {kCommand2, L"BUTTON", "حفظ", kButtonStyle, WS_EX_RTLREADING, 3360, 2520, 1335, 375},
+    // The design lays the check box over the right end of the fonts button (1575..2220). A Win32 check box
+    // paints and takes clicks over its whole rectangle, so it starts where the button ends.
     {kCheck1, L"BUTTON", "دائما فوق باقى النوافذ", BS_AUTOCHECKBOX | BS_RIGHTBUTTON | BS_RIGHT | WS_TABSTOP,
-     WS_EX_RTLREADING | WS_EX_RIGHT, 1575, 735, 2895, 375},
+     WS_EX_RTLREADING | WS_EX_RIGHT, 2220, 735, 2250, 375},
     {kPictureColor2, L"STATIC", "", kSwatchStyle, 0, 4305, 315, 240, 210},
     {kLabel3, L"STATIC", "chose back color", kLabelStyle, kLabelExStyle, 1890, 315, 2055, 375},
     {kCommand3, L"BUTTON", "fonts", kButtonStyle, WS_EX_RTLREADING, 630, 735, 1590, 330},

@@ -51,7 +51,7 @@ const Control kControls[] = {
     {L"combobox", {600, 1920, 1575, 315}, "", true},
     {L"button", {1800, 2520, 1335, 375}, "الغاء الأمر", true},
     {L"button", {3360, 2520, 1335, 375}, "حفظ", true},
-    {L"button", {1575, 735, 2895, 375}, "دائما فوق باقى النوافذ", true},
+    {L"button", {2220, 735, 2250, 375}, "دائما فوق باقى النوافذ", true}, // clear of the fonts button
     {L"static", {4305, 315, 240, 210}, "", false},
     {L"static", {1890, 315, 2055, 375}, "chose back color", false},
     {L"button", {630, 735, 1590, 330}, "fonts", true},
@@ -131,6 +131,17 @@ TEST(Win32OptionsDialogLayout, HasEveryControlInPlaceAndInTabOrder)
         }
         if (lower(classOf(child)) == L"combobox") {
             EXPECT_EQ(childStyle & 3u, static_cast<DWORD>(CBS_DROPDOWNLIST)) << "the user cannot type";
+        }
+    }
+
+    // A click anywhere on a button reaches that button, not a neighbour laid over it.
+    for (const std::size_t i : {kCommand1, kCommand2, kCommand3, kCommand4, kCheck1}) {
+        const RECT place = placeOf(children[i]);
+        for (const LONG x : {place.left + 2, (place.left + place.right) / 2, place.right - 3}) {
+            EXPECT_EQ(
+                ChildWindowFromPointEx(window, POINT{x, (place.top + place.bottom) / 2}, CWP_SKIPINVISIBLE),
+                children[i])
+                << kControls[i].text << " at x " << x;
         }
     }
 
