@@ -10,6 +10,7 @@ every case passed, 1 when one failed, 77 when there is no display to run on.
 """
 
 import argparse
+import dataclasses
 import os
 import re
 import shutil
@@ -59,9 +60,12 @@ def wine(program, *arguments):
     return done
 
 
+@dataclasses.dataclass
 class Geometry:
-    def __init__(self, x, y, width, height):
-        self.x, self.y, self.width, self.height = x, y, width, height
+    x: int
+    y: int
+    width: int
+    height: int
 
     def __repr__(self):
         return f"{self.width}x{self.height}+{self.x}+{self.y}"
@@ -228,7 +232,7 @@ def shows_the_sign_where_it_was_and_stores_where_it_is_dragged(tools, failures):
         failures.expect(sign.topmost, "the sign is not topmost in Wine")
         failures.expect(x_shows_stacking(lumeno, True), "the window manager keeps the sign among the others")
         failures.expect(sign.layered and sign.alpha == 200, f"Wine: layered {sign.layered}, alpha {sign.alpha}")
-        failures.expect(repr(sign.rect) == repr(placed), f"Wine has the sign at {sign.rect}, X at {placed}")
+        failures.expect(sign.rect == placed, f"Wine has the sign at {sign.rect}, X at {placed}")
 
         # Moves without a button pressed leave the sign where it is.
         for offset in (0, 30, 60):
@@ -246,7 +250,7 @@ def shows_the_sign_where_it_was_and_stores_where_it_is_dragged(tools, failures):
         dragged = x_geometry(lumeno.window)
         check_geometry(failures, "the dragged sign", dragged, placed.x + 150, placed.y + 90)
         sign = lumeno.sign()
-        failures.expect(sign is not None and repr(sign.rect) == repr(dragged),
+        failures.expect(sign is not None and sign.rect == dragged,
                         f"after the drag Wine has the sign at {sign and sign.rect}, X at {dragged}")
 
         click(dragged.x + 40, dragged.y + 20, 3)
