@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times lumeno.exe under Wine from process start to its sign window being mapped, beside a minimal Win32
-# program that shows one translucent label: the same Wine, the same run, taking turns. Runs on a private X
-# server without a window manager, in a Wine prefix of its own; prints both, the ratio and the sizes of
-# the Windows executables.
+# program that shows one translucent label: the same Wine, the same run, taking turns, both stripped. Runs
+# on a private X server without a window manager, in a Wine prefix of its own; prints both, the ratio and
+# the sizes of the Windows executables.
 # Usage: scripts/bench-windows-startup.sh [RUNS]   (default 41)
 # LUMENO_WINDOWS_BUILD names a configured Windows build folder to use instead of the windows-x64 preset's.
 set -euo pipefail
@@ -51,6 +51,8 @@ g++ -O2 -std=c++20 bench/startup/map_timer.cpp -o "$workdir/map_timer" $(pkg-con
 cp -r "$build/program" "$workdir/program"
 rm -f "$workdir/program/lumeno.ini"
 cp "$build/lumeno/e2e/wine/MinimalLayeredLabel.exe" "$workdir/program/"
+# Both as the zip ships them: Wine reads a PE file's debugging sections in at every start, Linux does not.
+x86_64-w64-mingw32-strip "$workdir/program/lumeno.exe" "$workdir/program/MinimalLayeredLabel.exe"
 for program in lumeno MinimalLayeredLabel; do
     printf '#!/bin/sh\nexec wine "%s"\n' "$workdir/program/$program.exe" >"$workdir/$program"
     chmod +x "$workdir/$program"
