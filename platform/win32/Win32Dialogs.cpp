@@ -16,6 +16,19 @@ namespace {
 // Long paths fit; the dialog reports a short buffer as a failure, not by cutting the name.
 constexpr std::size_t kFileNameCapacity = 32768;
 
+// comdlg32 is loaded at the first dialog rather than at every start: most runs show the sign and end, and
+// the library is the largest part of what lumeno.exe would otherwise load before its window appears.
+template <typename Function>
+Function commonDialog(const char* name)
+{
+    static const HMODULE library = LoadLibraryW(L"comdlg32.dll");
+    if (library == nullptr) {
+        return nullptr;
+    }
+    // Through a plain function pointer type: GetProcAddress's own type has no parameters.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
 } // namespace
 
 std::wstring toFilterList(const std::string& filter)
@@ -56,7 +69,8 @@ std::string Win32FileOpenDialog::showOpen(const FileOpenRequest& request)
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
     dialog.Flags = request.flags;
-    if (GetOpenFileNameW(&dialog) == FALSE) {
+    const auto getOpenFileName = commonDialog<decltype(&GetOpenFileNameW)>("GetOpenFileNameW");
+    if (getOpenFileName == nullptr || getOpenFileName(&dialog) == FALSE) {
         return {}; // cancelled
     }
     return narrow(fileName.data());
@@ -72,7 +86,8 @@ std::uint32_t Win32ColorDialog::showColor(std::uint32_t initial, std::uint32_t f
     dialog.rgbResult = colorRefOf(initial);
     dialog.lpCustColors = customColours;
     dialog.Flags = flags;
-    if (ChooseColorW(&dialog) == FALSE) {
+    const auto chooseColor = commonDialog<decltype(&ChooseColorW)>("ChooseColorW");
+    if (chooseColor == nullptr || chooseColor(&dialog) == FALSE) {
         return initial;
     }
     return dialog.rgbResult & 0x00FFFFFFu;
@@ -94,7 +109,8 @@ FontChoice Win32FontDialog::showFont(const FontChoice& initial, std::uint32_t fl
     dialog.hwndOwner = nullptr;
     dialog.lpLogFont = &font;
     dialog.Flags = flags | CF_INITTOLOGFONTSTRUCT;
-    if (ChooseFontW(&dialog) == FALSE) {
+    const auto chooseFont = commonDialog<decltype(&ChooseFontW)>("ChooseFontW");
+    if (chooseFont == nullptr || chooseFont(&dialog) == FALSE) {
         return initial;
     }
     const float points = dialog.iPointSize > 0

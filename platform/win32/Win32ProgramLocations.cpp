@@ -75,18 +75,34 @@ bool folderTakesNewFiles(const std::string& folder)
 
 std::string applicationDataFolder()
 {
+    // Only an installed copy asks, so shell32 and ole32 are loaded then, not at every start.
+    using GetKnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    using FreeTaskMemory = void(WINAPI*)(LPVOID);
+    const HMODULE shell = LoadLibraryW(L"shell32.dll");
+    const HMODULE ole = LoadLibraryW(L"ole32.dll");
+    const auto getKnownFolderPath =
+        shell != nullptr ? reinterpret_cast<GetKnownFolderPath>(
+                               reinterpret_cast<void (*)()>(GetProcAddress(shell, "SHGetKnownFolderPath")))
+                         : nullptr;
+    const auto freeTaskMemory = ole != nullptr
+                                    ? reinterpret_cast<FreeTaskMemory>(
+                                          reinterpret_cast<void (*)()>(GetProcAddress(ole, "CoTaskMemFree")))
+                                    : nullptr;
+    std::string folder;
     PWSTR known = nullptr;
-    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known) == S_OK && known != nullptr) {
-        const std::wstring path(known);
-        CoTaskMemFree(known);
-        return withForwardSlashes(win32::narrow(path));
+    if (getKnownFolderPath != nullptr && freeTaskMemory != nullptr) {
+        if (getKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known) == S_OK && known != nullptr) {
+            folder = withForwardSlashes(win32::narrow(known));
+        }
+        freeTaskMemory(known);
     }
-    CoTaskMemFree(known);
-    wchar_t buffer[MAX_PATH] = {};
-    if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, buffer) == S_OK) {
-        return withForwardSlashes(win32::narrow(buffer));
+    if (ole != nullptr) {
+        FreeLibrary(ole);
     }
-    return {};
+    if (shell != nullptr) {
+        FreeLibrary(shell);
+    }
+    return folder;
 }
 
 std::optional<FoundSecret> readFirstSecretFile(const std::vector<std::string>& paths)
