@@ -5,9 +5,9 @@
 
 #include "lumeno/calendar/DaySign.h"
 #include "lumeno/startup/ModMain.h"
+#include "platform/SecretFile.h"
 #include "platform/jet/JetConnection.h"
 #include "platform/jet/SignTable.h"
-#include "platform/posix/SecretFile.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,6 @@
 #include "ProgramLocations.h"
 
 #include "PosixFileStore.h"
-#include "SecretFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -86,16 +85,6 @@ ProgramLocations currentProgramLocations()
             return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
         },
         environment);
-}
-
-std::optional<FoundSecret> readFirstSecretFile(const std::vector<std::string>& paths)
-{
-    for (const std::string& path : paths) {
-        if (std::optional<std::string> secret = readSecretFile(path)) {
-            return FoundSecret{path, std::move(*secret)};
-        }
-    }
-    return std::nullopt;
 }
 
 bool makePrivateFolders(const std::string& folder)

@@ -1,4 +1,4 @@
-#include "SecretFile.h"
+#include "platform/SecretFile.h"
 
 #include "PosixFileStore.h"
 

@@ -2,7 +2,6 @@
 
 #include "WideText.h"
 #include "Win32ProgramServices.h"
-#include "Win32SecretFile.h"
 
 #include <string>
 
@@ -103,16 +102,6 @@ std::string applicationDataFolder()
         FreeLibrary(shell);
     }
     return folder;
-}
-
-std::optional<FoundSecret> readFirstSecretFile(const std::vector<std::string>& paths)
-{
-    for (const std::string& path : paths) {
-        if (std::optional<std::string> secret = readSecretFile(path)) {
-            return FoundSecret{path, std::move(*secret)};
-        }
-    }
-    return std::nullopt;
 }
 
 bool makePrivateFolders(const std::string& folder)

@@ -1,7 +1,6 @@
 #include "Win32ProgramLocations.h"
 
 #include "Win32FileStore.h"
-#include "Win32SecretFile.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>

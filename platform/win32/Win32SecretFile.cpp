@@ -1,7 +1,6 @@
-#include "Win32SecretFile.h"
-
 #include "WideText.h"
 #include "Win32FileStore.h"
+#include "platform/SecretFile.h"
 
 #include <algorithm>
 

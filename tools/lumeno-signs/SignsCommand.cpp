@@ -7,16 +7,14 @@
 #include "lumeno/calendar/DaySign.h"
 #include "lumeno/startup/ModMain.h"
 #include "platform/Failure.h"
+#include "platform/ProgramLocations.h"
+#include "platform/SecretFile.h"
 #include "platform/Utf8Path.h"
 #include "platform/jet/JetConnection.h"
 #include "platform/jet/JetDatabase.h"
 #include "platform/jet/JetHeader.h"
 #include "platform/jet/JetText.h"
 #include "platform/jet/SignTable.h"
-#include "platform/posix/PosixClock.h"
-#include "platform/posix/PosixFileStore.h"
-#include "platform/posix/ProgramLocations.h"
-#include "platform/posix/SecretFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -255,8 +253,7 @@ private:
 
     void writeOutput(const std::string& path, const std::string& text) const
     {
-        platform::PosixFileStore files;
-        if (!files.replaceWhole(path, text)) {
+        if (!context_.files.replaceWhole(path, text)) {
             throw CommandError{1, "cannot write \"" + path + "\""};
         }
     }
@@ -267,7 +264,7 @@ private:
         expectArguments(2, 2);
         const std::string database = args_[0];
         const std::string source = args_[1];
-        const platform::FileContents text = platform::PosixFileStore().readWhole(source);
+        const platform::FileContents text = context_.files.readWhole(source);
         if (text.status != platform::ReadStatus::Ok) {
             throw CommandError{1, "cannot read \"" + source + "\""};
         }
@@ -368,7 +365,7 @@ private:
             }
             date = *parsed;
         } else {
-            date = platform::PosixClock().today();
+            date = context_.clock.today();
         }
 
         // The same connection, conversion and lookup as lumeno's sign window.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Password.h"
+#include "platform/Clock.h"
+#include "platform/FileStore.h"
 
 #include <iosfwd>
 #include <string>
@@ -11,6 +13,9 @@ namespace signs {
 struct CommandContext
 {
     std::string toolFolder; // holds the default database, Database/Velmora.mdb
+    // The system's files and clock, given so that the commands name no backend.
+    platform::FileStore& files;
+    const platform::Clock& clock;
     std::ostream& out;
     std::ostream& err;
     RandomBelow random;

@@ -2,6 +2,8 @@
 
 #include "lumeno/calendar/CopticCalendar.h"
 #include "platform/jet/JetWriter.h"
+#include "platform/posix/PosixClock.h"
+#include "platform/posix/PosixFileStore.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
@@ -39,7 +41,7 @@ protected:
         err.str({});
         std::mt19937 engine(1);
         return runSignsCommand(arguments,
-                               {folder, out, err,
+                               {folder, files, clock, out, err,
                                 [&engine](std::uint32_t bound) {
                                     return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(engine);
                                 },
@@ -62,6 +64,9 @@ protected:
 
     std::string folder;
     std::vector<std::string> passwordFiles; // none: the folder's own
+    // The tool works on real files and today's date, as it does when run.
+    platform::PosixFileStore files;
+    const platform::PosixClock clock;
     std::ostringstream out;
     std::ostringstream err;
 };

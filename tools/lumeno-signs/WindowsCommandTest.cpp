@@ -1,6 +1,8 @@
 // The commands on Windows: the Win32 file, password and publishing backends under the tool.
 #include "SignsCommand.h"
 #include "platform/testing/TemporaryFolder.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32FileStore.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,7 +42,7 @@ protected:
         err.str({});
         std::mt19937 engine(1);
         return runSignsCommand(arguments,
-                               {folder, out, err, [&engine](std::uint32_t bound) {
+                               {folder, files, clock, out, err, [&engine](std::uint32_t bound) {
                                     return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(engine);
                                 }});
     }
@@ -68,6 +70,9 @@ protected:
     }
 
     std::string folder;
+    // The tool works on real files and today's date, as it does when run.
+    platform::Win32FileStore files;
+    const platform::Win32Clock clock;
     std::ostringstream out;
     std::ostringstream err;
 };

@@ -1,7 +1,9 @@
 // lumeno-signs: makes, exports, checks and shows sign databases for the people who maintain them.
 
 #include "SignsCommand.h"
-#include "platform/posix/ProgramLocations.h"
+#include "platform/ProgramLocations.h"
+#include "platform/posix/PosixClock.h"
+#include "platform/posix/PosixFileStore.h"
 
 #include <clocale>
 #include <iostream>
@@ -12,6 +14,8 @@ int main(int argc, char* argv[])
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // Built, the database and password sit beside the tool; installed, they follow lumeno's rules.
     const platform::ProgramLocations locations = platform::currentProgramLocations();
-    return signs::runSignsCommand(arguments, {locations.dataFolder, std::cout, std::cerr,
+    platform::PosixFileStore files;
+    const platform::PosixClock clock;
+    return signs::runSignsCommand(arguments, {locations.dataFolder, files, clock, std::cout, std::cerr,
                                               signs::systemRandom(), locations.passwordFiles});
 }

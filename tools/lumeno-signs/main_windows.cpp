@@ -1,8 +1,10 @@
 // lumeno-signs on Windows: the arguments come as UTF-16 from the command line, the tool's paths and
 // texts are UTF-8, and so is what it prints.
 #include "SignsCommand.h"
+#include "platform/ProgramLocations.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/Win32ProgramLocations.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32FileStore.h"
 
 #include <iostream>
 
@@ -55,8 +57,10 @@ int main()
     // Built or unpacked, the database and password sit beside the tool; under Program Files, the
     // user's password file comes first, as for lumeno.
     const platform::ProgramLocations locations = platform::currentProgramLocations();
+    platform::Win32FileStore files;
+    const platform::Win32Clock clock;
     const int status =
-        signs::runSignsCommand(utf8Arguments(), {locations.dataFolder, std::cout, std::cerr,
+        signs::runSignsCommand(utf8Arguments(), {locations.dataFolder, files, clock, std::cout, std::cerr,
                                                  signs::systemRandom(), locations.passwordFiles});
     std::cout.flush();
     return status;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "FileStore.h"
+#include "SecretFile.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Where a program keeps its settings, finds its shipped files and looks for the database password.
+// Paths are UTF-8 with '/' between their parts, folders without a trailing '/'. Each system's backend
+// supplies the functions declared here, and its own rules for an installed copy.
+struct ProgramLocations
+{
+    bool installed = false;
+    // Where lumeno.ini lives; empty when installed and the user has no folder of their own for it.
+    std::string settingsFolder;
+    // The shipped files: the default database (Database/Velmora.mdb) and the help file.
+    std::string dataFolder;
+    // The password files, in the order they are tried.
+    std::vector<std::string> passwordFiles;
+};
+
+// The locations of the running executable.
+ProgramLocations currentProgramLocations();
+
+// The first password file that can be read, and its first line.
+struct FoundSecret
+{
+    std::string path;
+    std::string secret;
+};
+inline std::optional<FoundSecret> readFirstSecretFile(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        if (std::optional<std::string> secret = readSecretFile(path)) {
+            return FoundSecret{path, std::move(*secret)};
+        }
+    }
+    return std::nullopt;
+}
+
+// Makes the folder and any missing parents, for the user alone: mode 0700 on POSIX; on Windows a folder
+// made under %APPDATA% inherits the profile's access rights. True when it is there.
+bool makePrivateFolders(const std::string& folder);
+
+// A file store that first makes a missing folder for the file it writes, so that the settings folder
+// appears at the first save and not before.
+class FolderMakingFileStore final : public FileStore
+{
+public:
+    explicit FolderMakingFileStore(FileStore& files) : files_(files) {}
+
+    FileContents readWhole(const std::string& path) const override { return files_.readWhole(path); }
+    bool replaceWhole(const std::string& path, std::string_view bytes) override;
+    std::string lastFailure() const override { return files_.lastFailure(); }
+
+private:
+    FileStore& files_;
+};
+
+} // namespace platform

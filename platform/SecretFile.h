@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// A one-line secret kept in a file that only its owner may read, such as the database password.
+// Paths are UTF-8. Each system's backend supplies these.
+
+// The file's first line without its line end; nothing when the file cannot be read. On Windows a UTF-8
+// byte order mark is dropped too, as Notepad writes one.
+std::optional<std::string> readSecretFile(const std::string& path);
+
+// Creates the file with the secret as its only line, for its owner alone: mode 0600 on POSIX, the
+// folder's inherited access rights on Windows. Never replaces an existing file; returns false when the
+// file exists or cannot be written.
+bool createSecretFile(const std::string& path, const std::string& secret);
+
+} // namespace platform

@@ -1,8 +1,0 @@
-#pragma once
-
-// lumeno-signs names the POSIX backends; on Windows the Win32 ones stand in their place.
-#include "platform/win32/Win32Clock.h"
-
-namespace platform {
-using PosixClock = Win32Clock;
-} // namespace platform
