@@ -2,6 +2,7 @@
 
 #include "WideText.h"
 #include "Win32Application.h"
+#include "WindowProcedure.h"
 #include "lumeno/options/Options.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ public:
         static const bool registered = [] {
             WNDCLASSEXW windowClass{};
             windowClass.cbSize = sizeof(windowClass);
-            windowClass.lpfnWndProc = &Window::procedure;
+            windowClass.lpfnWndProc = &forwardToOwner<Window>;
             windowClass.hInstance = GetModuleHandleW(nullptr);
             windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
             windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -207,6 +208,8 @@ public:
     std::array<std::uint32_t, 2> swatchColours{}; // elements 0 and 2
 
 private:
+    friend LRESULT CALLBACK forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
+
     void toLogic(const std::function<void(lumeno::Options&)>& step)
     {
         if (options != nullptr) {
@@ -279,20 +282,6 @@ private:
         default:
             return DefWindowProcW(window, message, wParam, lParam);
         }
-    }
-
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_NCCREATE) {
-            auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-            self->window = window;
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        }
-        auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self == nullptr || self->window != window) {
-            return DefWindowProcW(window, message, wParam, lParam);
-        }
-        return self->handle(message, wParam, lParam);
     }
 
     std::array<HBRUSH, 2> swatchBrushes_{};

@@ -2,6 +2,7 @@
 
 #include "WideText.h"
 #include "Win32Application.h"
+#include "WindowProcedure.h"
 #include "lumeno/signwindow/Form1.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ class Win32SignWindow::Window
 public:
     explicit Window(Win32SignWindow& owner) : owner_(owner)
     {
-        registerClassOnce(&Window::procedure);
+        registerClassOnce(&forwardToOwner<Window>);
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         // A thin border and no caption: no title bar, and the user cannot resize it.
         CreateWindowExW(0, kClassName, L"", WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, 0, 0,
@@ -146,6 +147,8 @@ public:
     bool loading = true; // until the first show
 
 private:
+    friend LRESULT CALLBACK forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
+
     void toLogic(const std::function<void(lumeno::Form1&)>& step)
     {
         if (owner_.form_ != nullptr) {
@@ -256,20 +259,6 @@ private:
         default:
             return DefSubclassProc(label, message, wParam, lParam);
         }
-    }
-
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_NCCREATE) {
-            auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-            self->window = window;
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        }
-        auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self == nullptr || self->window != window) {
-            return DefWindowProcW(window, message, wParam, lParam);
-        }
-        return self->handle(message, wParam, lParam);
     }
 
     static LRESULT CALLBACK labelProcedure(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
