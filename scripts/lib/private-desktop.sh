@@ -11,6 +11,15 @@ start_private_desktop() {
     export LUMENO_E2E_DISPLAY=":$(head -n1 "$dir/display")"
     DISPLAY=$LUMENO_E2E_DISPLAY openbox >"$dir/openbox.log" 2>&1 &
     private_openbox_pid=$!
+    # A window mapped while the window manager is still starting may never be mapped at all: wait until it
+    # manages the screen.
+    for _ in $(seq 100); do
+        DISPLAY=$LUMENO_E2E_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    cat "$dir/openbox.log"
+    echo "openbox did not start" >&2
+    return 1
 }
 
 stop_private_desktop() {
