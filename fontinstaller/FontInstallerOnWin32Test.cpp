@@ -138,10 +138,10 @@ protected:
 
     int run()
     {
-        platform::Win32Registry registry;
-        platform::Win32InstallerFiles files;
-        platform::Win32ProfileFiles profiles;
-        platform::Win32FontResources fontResources;
+        platform::win32::Win32Registry registry;
+        platform::win32::Win32InstallerFiles files;
+        platform::win32::Win32ProfileFiles profiles;
+        platform::win32::Win32FontResources fontResources;
         platform::win32::Win32VersionProbe version(platform::win32::TextForm::Ansi);
         FontInstaller installer({registry, files, profiles, fontResources, messages, version});
         return installer.Run();

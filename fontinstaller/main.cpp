@@ -3,9 +3,11 @@
 
 #include "fontinstaller/FontInstaller.h"
 #include "platform/fontconfig/FontconfigResources.h"
-#include "platform/posix/FileRegistry.h"
 #include "platform/posix/PosixInstallerFiles.h"
+#include "platform/posix/PosixProfileFiles.h"
+#include "platform/posix/PosixRegistry.h"
 #include "platform/posix/PosixVersionProbe.h"
+#include "platform/posix/TerminalMessageBoxes.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtDialogs.h"
 
@@ -38,15 +40,15 @@ int main(int argc, char* argv[])
     const std::string systemFolder = xdgFolder("XDG_CONFIG_HOME", ".config") + "/fontinstaller";
     const std::string fontsFolder = xdgFolder("XDG_DATA_HOME", ".local/share") + "/fonts";
 
-    platform::FileRegistry registry(systemFolder, fontsFolder);
-    platform::PosixInstallerFiles files;
-    platform::IniProfileFiles profiles(systemFolder);
-    platform::FontconfigResources fontResources;
-    platform::PosixVersionProbe version;
+    platform::posix::PosixRegistry registry(systemFolder, fontsFolder);
+    platform::posix::PosixInstallerFiles files;
+    platform::posix::PosixProfileFiles profiles(systemFolder);
+    platform::fontconfig::FontconfigResources fontResources;
+    platform::posix::PosixVersionProbe version;
     // Arguments change nothing, for the installer as for Qt.
     platform::qt::QtApplication application(argc > 0 ? argv[0] : "fontinstaller");
     platform::qt::QtMessageBoxService windowMessages(application);
-    platform::TerminalMessageBoxes terminalMessages;
+    platform::posix::TerminalMessageBoxes terminalMessages;
     // Without a desktop the messages go to standard error, and the installation runs to its end.
     platform::MessageBoxService& messages = application.displayProblem().empty()
                                                 ? static_cast<platform::MessageBoxService&>(windowMessages)

@@ -16,10 +16,10 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     using platform::win32::TextForm;
-    platform::Win32Registry registry;
-    platform::Win32InstallerFiles files;
-    platform::Win32ProfileFiles profiles;
-    platform::Win32FontResources fontResources;
+    platform::win32::Win32Registry registry;
+    platform::win32::Win32InstallerFiles files;
+    platform::win32::Win32ProfileFiles profiles;
+    platform::win32::Win32FontResources fontResources;
     platform::win32::Win32MessageBoxService messages(TextForm::Ansi);
     platform::win32::Win32VersionProbe version(TextForm::Ansi);
 

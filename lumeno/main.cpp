@@ -7,11 +7,11 @@
 #include "lumeno/startup/ModMain.h"
 #include "platform/ProgramLocations.h"
 #include "platform/jet/JetConnection.h"
-#include "platform/posix/LocaleTextCodec.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFileStore.h"
 #include "platform/posix/PosixProgramServices.h"
 #include "platform/posix/PosixRegionalSettings.h"
+#include "platform/posix/PosixTextCodec.h"
 #include "platform/posix/PosixVersionProbe.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtDialogs.h"
@@ -59,10 +59,10 @@ int main(int argc, char* argv[])
         (void)std::fprintf(stderr, "lumeno: no home folder to keep lumeno.ini in (set HOME)\n");
         return 1;
     }
-    platform::PosixProgramServices program(locations.dataFolder);
-    platform::LocaleTextCodec codec;
-    platform::PosixRegionalSettings regional(codec);
-    platform::PosixClock clock;
+    platform::posix::PosixProgramServices program(locations.dataFolder);
+    platform::posix::PosixTextCodec codec;
+    platform::posix::PosixRegionalSettings regional(codec);
+    platform::posix::PosixClock clock;
     platform::PosixFileStore disk;
     platform::FolderMakingFileStore files(disk);
 
@@ -75,7 +75,7 @@ int main(int argc, char* argv[])
 
     platform::jet::JetConnection DatabaseConnection;
     lumeno::DaySign daySign(DatabaseConnection, clock);
-    platform::PosixVersionProbe version;
+    platform::posix::PosixVersionProbe version;
     platform::qt::QtMessageBoxService messages(application);
     platform::qt::QtFileOpenDialog fileDialog(application);
     platform::qt::QtColorDialog colorDialog(application);

@@ -66,10 +66,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
                             "lumeno", platform::MessageButtons::Ok, platform::MessageIcon::None);
         return 1;
     }
-    platform::Win32ProgramServices program(locations.dataFolder);
-    platform::Win32TextCodec codec;
-    platform::Win32RegionalSettings regional;
-    platform::Win32Clock clock;
+    platform::win32::Win32ProgramServices program(locations.dataFolder);
+    platform::win32::Win32TextCodec codec;
+    platform::win32::Win32RegionalSettings regional;
+    platform::win32::Win32Clock clock;
     platform::Win32FileStore disk;
     platform::FolderMakingFileStore files(disk);
 

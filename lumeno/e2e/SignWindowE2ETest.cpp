@@ -3,10 +3,10 @@
 
 #include "E2ESupport.h"
 #include "lumeno/settings/ModIni.h"
-#include "platform/posix/LocaleTextCodec.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFileStore.h"
 #include "platform/posix/PosixRegionalSettings.h"
+#include "platform/posix/PosixTextCodec.h"
 
 #include <array>
 #include <chrono>
@@ -171,9 +171,9 @@ protected:
 
     std::string folder;
     platform::PosixFileStore files;
-    platform::LocaleTextCodec codec;
-    platform::PosixRegionalSettings regional{codec};
-    platform::PosixClock clock;
+    platform::posix::PosixTextCodec codec;
+    platform::posix::PosixRegionalSettings regional{codec};
+    platform::posix::PosixClock clock;
     Settings settings;
     FrmFonts fonts;
     pid_t child = -1;

@@ -1,7 +1,7 @@
 #include "ModIni.h"
 
 #ifndef _WIN32
-#include "platform/posix/LocaleTextCodec.h"
+#include "platform/posix/PosixTextCodec.h"
 #endif
 #include "platform/testing/Fakes.h"
 
@@ -614,7 +614,7 @@ TEST_F(SettingsFile, ReadOnlyFileIsLeftAloneSilently)
 #ifndef _WIN32
 TEST_F(SettingsFile, TextsAreStoredInTheSystemCodePage)
 {
-    const platform::LocaleTextCodec arabicCodePage("ISO-8859-6");
+    const platform::posix::PosixTextCodec arabicCodePage("ISO-8859-6");
     codec = &arabicCodePage;
     ini().ReadSettings();
     settings.ArabicFont.name = "خط النسخ"; // UTF-8 inside the program

@@ -4,7 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-namespace platform {
+namespace platform::fontconfig {
 namespace {
 
 const FcChar8* text(const std::string& value)
@@ -42,4 +42,4 @@ void FontconfigResources::postFontChange()
     FcConfigDestroy(config);
 }
 
-} // namespace platform
+} // namespace platform::fontconfig

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace platform {
+namespace platform::fontconfig {
 
 // Installed fonts through fontconfig. Programs find fonts through each folder's cache, so adding a font
 // only notes its folder; the font-change notice rescans those folders once and writes their caches, and
@@ -21,4 +21,4 @@ private:
     std::set<std::string> changedFolders_;
 };
 
-} // namespace platform
+} // namespace platform::fontconfig

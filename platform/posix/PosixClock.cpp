@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace platform {
+namespace platform::posix {
 
 CivilDate PosixClock::today() const
 {
@@ -12,4 +12,4 @@ CivilDate PosixClock::today() const
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-} // namespace platform
+} // namespace platform::posix

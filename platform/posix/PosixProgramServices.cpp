@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace platform {
+namespace platform::posix {
 
 PosixProgramServices::PosixProgramServices() : programFolder_(executableFolder()) {}
 
@@ -15,4 +15,4 @@ void PosixProgramServices::endNow()
     std::_Exit(0);
 }
 
-} // namespace platform
+} // namespace platform::posix

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace platform::posix {
 
 class PosixProgramServices final : public ProgramServices
 {
@@ -26,4 +26,4 @@ private:
     std::string helpFile_;
 };
 
-} // namespace platform
+} // namespace platform::posix

@@ -5,7 +5,7 @@
 
 #include <langinfo.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 std::string withFourDigitYear(std::string format)
@@ -70,4 +70,4 @@ std::optional<CivilDate> PosixRegionalSettings::parseDate(std::string_view text)
     return std::nullopt;
 }
 
-} // namespace platform
+} // namespace platform::posix

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::posix {
 
 // Dates in the locale's short form (LC_TIME's D_FMT), read back leniently.
 class PosixRegionalSettings final : public RegionalSettings
@@ -26,4 +26,4 @@ private:
     std::string shortDateFormat_;
 };
 
-} // namespace platform
+} // namespace platform::posix

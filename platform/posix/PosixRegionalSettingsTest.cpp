@@ -1,6 +1,6 @@
 #include "PosixRegionalSettings.h"
 
-#include "LocaleTextCodec.h"
+#include "PosixTextCodec.h"
 
 #include <ostream>
 
@@ -13,9 +13,10 @@ std::ostream& operator<<(std::ostream& out, const CivilDate& date)
     return out << date.year << "-" << date.month << "-" << date.day;
 }
 
+namespace posix {
 namespace {
 
-const LocaleTextCodec kUtf8("UTF-8");
+const PosixTextCodec kUtf8("UTF-8");
 
 TEST(PosixRegionalSettings, FormatsInTheShortForm)
 {
@@ -35,7 +36,7 @@ std::ostream& operator<<(std::ostream& out, const ParseCase& c)
     return out << c.format << " \"" << c.text << '"';
 }
 
-class ParseDate : public testing::TestWithParam<ParseCase>
+class ParseDate : public ::testing::TestWithParam<ParseCase>
 {};
 
 TEST_P(ParseDate, IsLenientButTakesOnlyDates)
@@ -45,7 +46,7 @@ TEST_P(ParseDate, IsLenientButTakesOnlyDates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ParseDate,
-                         testing::Values(ParseCase{"%m/%d/%y", "12/05/26", CivilDate{2026, 12, 5}},
+                         ::testing::Values(ParseCase{"%m/%d/%y", "12/05/26", CivilDate{2026, 12, 5}},
                                          ParseCase{"%m/%d/%y", "12/5/2026", CivilDate{2026, 12, 5}},
                                          ParseCase{"%m/%d/%y", "2026-12-05", CivilDate{2026, 12, 5}},
                                          ParseCase{"%m/%d/%y", " 12/05/26 ", CivilDate{2026, 12, 5}},
@@ -71,4 +72,5 @@ TEST(PosixRegionalSettings, ReadsBackWhatItWrites)
 }
 
 } // namespace
+} // namespace posix
 } // namespace platform

@@ -5,7 +5,7 @@
 
 #include <sys/utsname.h>
 
-namespace platform {
+namespace platform::posix {
 
 std::optional<OsVersionInfo> PosixVersionProbe::getVersion(bool extended) const
 {
@@ -27,4 +27,4 @@ std::optional<OsVersionInfo> PosixVersionProbe::getVersion(bool extended) const
     return info;
 }
 
-} // namespace platform
+} // namespace platform::posix

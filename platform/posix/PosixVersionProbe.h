@@ -2,7 +2,7 @@
 
 #include "platform/VersionProbe.h"
 
-namespace platform {
+namespace platform::posix {
 
 // Reports the NT family at version 6 or later (the kernel's own numbers where they are higher), so the
 // program takes translucency as available and leaves it to the window system.
@@ -12,4 +12,4 @@ public:
     std::optional<OsVersionInfo> getVersion(bool extended) const override;
 };
 
-} // namespace platform
+} // namespace platform::posix

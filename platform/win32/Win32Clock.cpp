@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 
 CivilDate Win32Clock::today() const
 {
@@ -11,4 +11,4 @@ CivilDate Win32Clock::today() const
     return {local.wYear, local.wMonth, local.wDay};
 }
 
-} // namespace platform
+} // namespace platform::win32

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 
-namespace platform {
+namespace platform::win32 {
 
 class Win32Clock final : public Clock
 {
@@ -10,4 +10,4 @@ public:
     CivilDate today() const override;
 };
 
-} // namespace platform
+} // namespace platform::win32

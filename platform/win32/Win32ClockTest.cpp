@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 CivilDate runtimeToday()
@@ -25,4 +25,4 @@ TEST(Win32ClockTest, GivesTodaysLocalDate)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::win32

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 
 int Win32FontResources::addFontResource(const std::string& path)
 {
@@ -15,4 +15,4 @@ void Win32FontResources::postFontChange()
     PostMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
 }
 
-} // namespace platform
+} // namespace platform::win32

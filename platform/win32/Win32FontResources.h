@@ -2,7 +2,7 @@
 
 #include "platform/InstallerFiles.h"
 
-namespace platform {
+namespace platform::win32 {
 
 // AddFontResourceA, and WM_FONTCHANGE posted to every top-level window.
 class Win32FontResources final : public FontResources
@@ -12,4 +12,4 @@ public:
     void postFontChange() override;
 };
 
-} // namespace platform
+} // namespace platform::win32

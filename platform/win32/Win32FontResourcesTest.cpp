@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 int CALLBACK firstTrueTypeFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, LPARAM found)
@@ -119,4 +119,4 @@ TEST(Win32FontResourcesTest, TheNoticeReachesTopLevelWindowsWithoutWaitingForThe
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::win32

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 std::string lowerCase(std::string text)
@@ -112,4 +112,4 @@ bool Win32InstallerFiles::deleteFile(const std::string& path)
     return DeleteFileA(path.c_str()) != 0;
 }
 
-} // namespace platform
+} // namespace platform::win32

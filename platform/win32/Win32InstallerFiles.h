@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::win32 {
 
 // The installer's files through the ANSI functions: paths are in the system's code page, as the logic
 // has them, with '\' between their parts.
@@ -28,4 +28,4 @@ private:
     bool copiesSynced_ = true;
 };
 
-} // namespace platform
+} // namespace platform::win32

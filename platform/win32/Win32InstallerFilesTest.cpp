@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 class Win32InstallerFilesTest : public ::testing::Test
@@ -111,4 +111,4 @@ TEST_F(Win32InstallerFilesTest, CurrentDirectoryIsTheSystemsOwn)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::win32

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 bool holdsLineBreak(const std::string& text)
@@ -63,4 +63,4 @@ bool Win32ProfileFiles::flush(const std::string& file)
     return true;
 }
 
-} // namespace platform
+} // namespace platform::win32

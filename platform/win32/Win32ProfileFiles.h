@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::win32 {
 
 // Profile files through GetPrivateProfileStringA, and WriteProfileStringA for win.ini or
 // WritePrivateProfileStringA for the others; a file named without a folder lives in the Windows folder.
@@ -21,4 +21,4 @@ public:
     bool flush(const std::string& file) override;
 };
 
-} // namespace platform
+} // namespace platform::win32

@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 class Win32ProfileFilesTest : public ::testing::Test
@@ -107,4 +107,4 @@ TEST_F(Win32ProfileFilesTest, WinIniWithoutAFolderIsTheSystemsOwn)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::win32

@@ -46,7 +46,7 @@ ProgramLocations programLocations(const std::string& executableFolder, bool fold
 
 ProgramLocations currentProgramLocations()
 {
-    const std::string folder = win32ExecutableFolder();
+    const std::string folder = win32::executableFolder();
     const bool portable = folderTakesNewFiles(folder);
     return programLocations(folder, portable, portable ? std::string() : applicationDataFolder());
 }

@@ -7,9 +7,9 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 
-Win32ProgramServices::Win32ProgramServices() : programFolder_(win32ExecutableFolder()) {}
+Win32ProgramServices::Win32ProgramServices() : programFolder_(executableFolder()) {}
 
 void Win32ProgramServices::endNow()
 {
@@ -17,7 +17,7 @@ void Win32ProgramServices::endNow()
     ExitProcess(0);
 }
 
-std::string win32ExecutableFolder()
+std::string executableFolder()
 {
     // GetModuleFileNameW truncates silently when the buffer is short: grow until it fits.
     std::vector<wchar_t> buffer(MAX_PATH);
@@ -27,7 +27,7 @@ std::string win32ExecutableFolder()
             return ".";
         }
         if (length < buffer.size()) {
-            std::string path = win32::narrow(std::wstring(buffer.data(), length));
+            std::string path = narrow(std::wstring(buffer.data(), length));
             for (char& c : path) {
                 if (c == '\\') {
                     c = '/';
@@ -40,4 +40,4 @@ std::string win32ExecutableFolder()
     }
 }
 
-} // namespace platform
+} // namespace platform::win32

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace platform::win32 {
 
 class Win32ProgramServices final : public ProgramServices
 {
@@ -28,6 +28,6 @@ private:
 
 // The folder that holds the running executable, in UTF-8 with '/' between its parts (as the ports'
 // paths have them), without a trailing '/'.
-std::string win32ExecutableFolder();
+std::string executableFolder();
 
-} // namespace platform
+} // namespace platform::win32

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,4 +46,4 @@ TEST(Win32ProgramServicesDeathTest, EndNowEndsTheProcessWithStatusZero)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::win32

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 std::wstring userShortDatePicture()
@@ -90,11 +90,10 @@ void skipSpaces(const std::wstring& text, std::size_t& at)
 
 } // namespace
 
-Win32RegionalSettings::Win32RegionalSettings() : Win32RegionalSettings(win32::narrow(userShortDatePicture()))
-{}
+Win32RegionalSettings::Win32RegionalSettings() : Win32RegionalSettings(narrow(userShortDatePicture())) {}
 
 Win32RegionalSettings::Win32RegionalSettings(const std::string& shortDatePicture)
-    : picture_(win32::widen(shortDatePicture))
+    : picture_(widen(shortDatePicture))
 {
     if (picture_.empty()) {
         picture_ = L"yyyy-MM-dd";
@@ -121,13 +120,13 @@ Win32RegionalSettings::Win32RegionalSettings(const std::string& shortDatePicture
 std::string Win32RegionalSettings::formatShortDate(const CivilDate& date) const
 {
     const std::string text =
-        date.year >= 1601 ? win32::narrow(formatted(systemTime(date), picture_.c_str())) : std::string();
+        date.year >= 1601 ? narrow(formatted(systemTime(date), picture_.c_str())) : std::string();
     return !text.empty() && parseDate(text) == date ? text : isoDate(date);
 }
 
 std::optional<CivilDate> Win32RegionalSettings::parseDate(std::string_view text) const
 {
-    const std::wstring wide = win32::widen(std::string(text));
+    const std::wstring wide = widen(std::string(text));
     if (wide.find_first_not_of(L' ') == std::wstring::npos) {
         return std::nullopt;
     }
@@ -252,4 +251,4 @@ std::optional<CivilDate> Win32RegionalSettings::parseIso(const std::wstring& tex
     return isValidDate(date) ? std::optional(date) : std::nullopt;
 }
 
-} // namespace platform
+} // namespace platform::win32

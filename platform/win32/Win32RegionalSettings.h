@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::win32 {
 
 // Dates in the user's short date format (GetDateFormatW), read back leniently by the same picture.
 class Win32RegionalSettings final : public RegionalSettings
@@ -35,4 +35,4 @@ private:
     std::vector<std::wstring> weekdayNames_; // long and short, any order
 };
 
-} // namespace platform
+} // namespace platform::win32

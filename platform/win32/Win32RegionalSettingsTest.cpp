@@ -11,6 +11,7 @@ std::ostream& operator<<(std::ostream& out, const CivilDate& date)
     return out << date.year << "-" << date.month << "-" << date.day;
 }
 
+namespace win32 {
 namespace {
 
 TEST(Win32RegionalSettings, FormatsByThePicture)
@@ -52,7 +53,7 @@ std::ostream& operator<<(std::ostream& out, const ParseCase& c)
     return out << c.picture << " \"" << c.text << '"';
 }
 
-class Win32ParseDate : public testing::TestWithParam<ParseCase>
+class Win32ParseDate : public ::testing::TestWithParam<ParseCase>
 {};
 
 TEST_P(Win32ParseDate, IsLenientButTakesOnlyDates)
@@ -62,21 +63,22 @@ TEST_P(Win32ParseDate, IsLenientButTakesOnlyDates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Win32ParseDate,
-                         testing::Values(ParseCase{"M/d/yyyy", "12/5/2026", CivilDate{2026, 12, 5}},
-                                         ParseCase{"M/d/yyyy", "12/05/26", CivilDate{2026, 12, 5}},
-                                         ParseCase{"M/d/yyyy", "2026-12-05", CivilDate{2026, 12, 5}},
-                                         ParseCase{"M/d/yyyy", " 12/5/2026 ", CivilDate{2026, 12, 5}},
-                                         ParseCase{"dd/MM/yy", "05/12/2026", CivilDate{2026, 12, 5}},
-                                         ParseCase{"dd.MM.yyyy", "2024-02-29", CivilDate{2024, 2, 29}},
-                                         ParseCase{"dd.MM.yyyy", "2023-02-29", std::nullopt},
-                                         ParseCase{"dd.MM.yyyy", "31.04.2026", std::nullopt},
-                                         ParseCase{"dd.MM.yyyy", "05.12.2026 trailing", std::nullopt},
-                                         ParseCase{"dd.MM.yyyy", "05/12/2026", std::nullopt},
-                                         ParseCase{"M/d/yyyy", "x", std::nullopt},
-                                         ParseCase{"M/d/yyyy", "", std::nullopt},
-                                         ParseCase{"M/d/yyyy", "12", std::nullopt},
-                                         ParseCase{"M/d/yyyy", "13/1/2026", std::nullopt},
-                                         ParseCase{"M/d/yyyy", "1/123/2026", std::nullopt}));
+                         ::testing::Values(ParseCase{"M/d/yyyy", "12/5/2026", CivilDate{2026, 12, 5}},
+                                           ParseCase{"M/d/yyyy", "12/05/26", CivilDate{2026, 12, 5}},
+                                           ParseCase{"M/d/yyyy", "2026-12-05", CivilDate{2026, 12, 5}},
+                                           ParseCase{"M/d/yyyy", " 12/5/2026 ", CivilDate{2026, 12, 5}},
+                                           ParseCase{"dd/MM/yy", "05/12/2026", CivilDate{2026, 12, 5}},
+                                           ParseCase{"dd.MM.yyyy", "2024-02-29", CivilDate{2024, 2, 29}},
+                                           ParseCase{"dd.MM.yyyy", "2023-02-29", std::nullopt},
+                                           ParseCase{"dd.MM.yyyy", "31.04.2026", std::nullopt},
+                                           ParseCase{"dd.MM.yyyy", "05.12.2026 trailing", std::nullopt},
+                                           ParseCase{"dd.MM.yyyy", "05/12/2026", std::nullopt},
+                                           ParseCase{"M/d/yyyy", "x", std::nullopt},
+                                           ParseCase{"M/d/yyyy", "", std::nullopt},
+                                           ParseCase{"M/d/yyyy", "12", std::nullopt},
+                                           ParseCase{"M/d/yyyy", "13/1/2026", std::nullopt},
+                                           ParseCase{"M/d/yyyy", "1/123/2026", std::nullopt}));
 
 } // namespace
+} // namespace win32
 } // namespace platform

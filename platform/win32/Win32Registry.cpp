@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 
 Win32Registry::~Win32Registry()
 {
@@ -91,4 +91,4 @@ bool Win32Registry::flush(RegistryKey key)
     return handle != nullptr && RegFlushKey(handle) == ERROR_SUCCESS;
 }
 
-} // namespace platform
+} // namespace platform::win32

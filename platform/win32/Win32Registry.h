@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace platform {
+namespace platform::win32 {
 
 // The system registry through the ANSI functions, as the names and data the logic passes are in the
 // system's code page. The port's keys are small numbers standing for the open handles.
@@ -31,4 +31,4 @@ private:
     RegistryKey next_ = 1;
 };
 
-} // namespace platform
+} // namespace platform::win32

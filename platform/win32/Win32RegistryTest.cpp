@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 // A key of its own under HKEY_CURRENT_USER\Software, made for each case and removed after it.
@@ -133,4 +133,4 @@ TEST_F(Win32RegistryTest, GivesNothingWhenTheDataAndItsNulDoNotFit)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::win32

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 // The length of the UTF-8 sequence that starts `text`, or 0 when it is not a valid one.
@@ -115,4 +115,4 @@ std::string Win32TextCodec::toSystem(std::string_view internalText) const
     return out;
 }
 
-} // namespace platform
+} // namespace platform::win32

@@ -2,7 +2,7 @@
 
 #include "platform/TextCodec.h"
 
-namespace platform {
+namespace platform::win32 {
 
 // Converts between a Windows code page (the system's ANSI code page, CP_ACP, unless given) and UTF-8.
 // A byte that has no character in the code page, or a character the code page cannot hold, passes
@@ -22,4 +22,4 @@ private:
     unsigned codePage_;
 };
 
-} // namespace platform
+} // namespace platform::win32

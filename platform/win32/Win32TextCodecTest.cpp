@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 TEST(Win32TextCodec, ConvertsTheArabicCodePage)
@@ -56,4 +56,4 @@ TEST(Win32TextCodec, UsesTheSystemsAnsiCodePage)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::win32

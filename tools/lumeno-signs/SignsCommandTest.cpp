@@ -66,7 +66,7 @@ protected:
     std::vector<std::string> passwordFiles; // none: the folder's own
     // The tool works on real files and today's date, as it does when run.
     platform::PosixFileStore files;
-    const platform::PosixClock clock;
+    const platform::posix::PosixClock clock;
     std::ostringstream out;
     std::ostringstream err;
 };

@@ -72,7 +72,7 @@ protected:
     std::string folder;
     // The tool works on real files and today's date, as it does when run.
     platform::Win32FileStore files;
-    const platform::Win32Clock clock;
+    const platform::win32::Win32Clock clock;
     std::ostringstream out;
     std::ostringstream err;
 };

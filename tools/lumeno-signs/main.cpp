@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     // Built, the database and password sit beside the tool; installed, they follow lumeno's rules.
     const platform::ProgramLocations locations = platform::currentProgramLocations();
     platform::PosixFileStore files;
-    const platform::PosixClock clock;
+    const platform::posix::PosixClock clock;
     return signs::runSignsCommand(arguments, {locations.dataFolder, files, clock, std::cout, std::cerr,
                                               signs::systemRandom(), locations.passwordFiles});
 }

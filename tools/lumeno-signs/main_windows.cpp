@@ -58,7 +58,7 @@ int main()
     // user's password file comes first, as for lumeno.
     const platform::ProgramLocations locations = platform::currentProgramLocations();
     platform::Win32FileStore files;
-    const platform::Win32Clock clock;
+    const platform::win32::Win32Clock clock;
     const int status =
         signs::runSignsCommand(utf8Arguments(), {locations.dataFolder, files, clock, std::cout, std::cerr,
                                                  signs::systemRandom(), locations.passwordFiles});

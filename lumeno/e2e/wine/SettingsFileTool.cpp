@@ -70,9 +70,9 @@ int main(int argc, char* argv[])
         return 2;
     }
     platform::Win32FileStore files;
-    platform::Win32TextCodec codec;
-    platform::Win32RegionalSettings regional;
-    platform::Win32Clock clock;
+    platform::win32::Win32TextCodec codec;
+    platform::win32::Win32RegionalSettings regional;
+    platform::win32::Win32Clock clock;
     lumeno::Settings settings;
     lumeno::FrmFonts fonts;
     lumeno::ModIni ini(settings, fonts, {argv[2], files, codec, regional, clock});

@@ -1,5 +1,6 @@
-#include "FileRegistry.h"
+#include "PosixRegistry.h"
 
+#include "FileHelpers.h"
 #include "PosixFileStore.h"
 
 #include <algorithm>
@@ -11,21 +12,13 @@
 #include <sstream>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kNtFonts = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
-
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -98,17 +91,6 @@ std::optional<std::string> unquoted(const std::string& line, std::size_t& pos)
     return std::nullopt;
 }
 
-// A file or folder that has no write permission bit counts as read-only, even for root.
-bool writable(const std::string& path)
-{
-    struct stat info
-    {};
-    if (stat(path.c_str(), &info) != 0) {
-        return false;
-    }
-    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(path.c_str(), W_OK) == 0;
-}
-
 std::optional<std::string> readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -120,29 +102,29 @@ std::optional<std::string> readFile(const std::string& path)
 
 } // namespace
 
-FileRegistry::FileRegistry(std::string folder, std::string userFontsFolder)
+PosixRegistry::PosixRegistry(std::string folder, std::string userFontsFolder)
     : folder_(std::move(folder)), userFontsFolder_(std::move(userFontsFolder))
 {}
 
-FileRegistry::~FileRegistry()
+PosixRegistry::~PosixRegistry()
 {
     while (!hives_.empty()) {
         release(hives_.begin()->first);
     }
 }
 
-std::string FileRegistry::hiveName(RegistryRoot root)
+std::string PosixRegistry::hiveName(RegistryRoot root)
 {
     return root == RegistryRoot::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
 }
 
-std::string FileRegistry::hivePath(RegistryRoot root) const
+std::string PosixRegistry::hivePath(RegistryRoot root) const
 {
     return folder_ + "/" + hiveName(root) + ".reg";
 }
 
 // Locks the hive's file and loads it, making it on first use.
-FileRegistry::Hive* FileRegistry::acquire(RegistryRoot root)
+PosixRegistry::Hive* PosixRegistry::acquire(RegistryRoot root)
 {
     if (const auto loaded = hives_.find(root); loaded != hives_.end()) {
         return &loaded->second;
@@ -205,7 +187,7 @@ FileRegistry::Hive* FileRegistry::acquire(RegistryRoot root)
     return &hive;
 }
 
-void FileRegistry::release(RegistryRoot root)
+void PosixRegistry::release(RegistryRoot root)
 {
     const auto loaded = hives_.find(root);
     if (loaded == hives_.end()) {
@@ -216,7 +198,7 @@ void FileRegistry::release(RegistryRoot root)
     hives_.erase(loaded);
 }
 
-bool FileRegistry::store(RegistryRoot root, Hive& hive) const
+bool PosixRegistry::store(RegistryRoot root, Hive& hive) const
 {
     if (!hive.changed) {
         return true;
@@ -238,7 +220,7 @@ bool FileRegistry::store(RegistryRoot root, Hive& hive) const
     return true;
 }
 
-std::optional<RegistryKey> FileRegistry::openKey(RegistryRoot root, const std::string& subKey)
+std::optional<RegistryKey> PosixRegistry::openKey(RegistryRoot root, const std::string& subKey)
 {
     Hive* hive = acquire(root);
     if (hive == nullptr) {
@@ -258,7 +240,7 @@ std::optional<RegistryKey> FileRegistry::openKey(RegistryRoot root, const std::s
     return static_cast<RegistryKey>(open_.size());
 }
 
-void FileRegistry::closeKey(RegistryKey key)
+void PosixRegistry::closeKey(RegistryKey key)
 {
     if (key < 1 || key > open_.size() || !open_[key - 1].open) {
         return;
@@ -270,7 +252,7 @@ void FileRegistry::closeKey(RegistryKey key)
     }
 }
 
-FileRegistry::Hive* FileRegistry::hiveOf(RegistryKey key)
+PosixRegistry::Hive* PosixRegistry::hiveOf(RegistryKey key)
 {
     if (key < 1 || key > open_.size() || !open_[key - 1].open) {
         return nullptr;
@@ -278,7 +260,7 @@ FileRegistry::Hive* FileRegistry::hiveOf(RegistryKey key)
     return &hives_.at(open_[key - 1].root);
 }
 
-FileRegistry::Section* FileRegistry::find(RegistryKey key)
+PosixRegistry::Section* PosixRegistry::find(RegistryKey key)
 {
     Hive* hive = hiveOf(key);
     if (hive == nullptr) {
@@ -290,8 +272,8 @@ FileRegistry::Section* FileRegistry::find(RegistryKey key)
     return found != hive->sections.end() ? &*found : nullptr;
 }
 
-std::optional<std::string> FileRegistry::queryValue(RegistryKey key, const std::string& name,
-                                                    std::size_t capacity)
+std::optional<std::string> PosixRegistry::queryValue(RegistryKey key, const std::string& name,
+                                                     std::size_t capacity)
 {
     const Section* section = find(key);
     if (section == nullptr) {
@@ -305,7 +287,7 @@ std::optional<std::string> FileRegistry::queryValue(RegistryKey key, const std::
     return std::nullopt;
 }
 
-bool FileRegistry::setValue(RegistryKey key, const std::string& name, const std::string& data)
+bool PosixRegistry::setValue(RegistryKey key, const std::string& name, const std::string& data)
 {
     Section* section = find(key);
     if (section == nullptr) {
@@ -330,7 +312,7 @@ bool FileRegistry::setValue(RegistryKey key, const std::string& name, const std:
     return true;
 }
 
-bool FileRegistry::deleteValue(RegistryKey key, const std::string& name)
+bool PosixRegistry::deleteValue(RegistryKey key, const std::string& name)
 {
     Section* section = find(key);
     if (section == nullptr || std::erase_if(section->lines, [&](const Line& line) {
@@ -342,10 +324,10 @@ bool FileRegistry::deleteValue(RegistryKey key, const std::string& name)
     return true;
 }
 
-bool FileRegistry::flush(RegistryKey key)
+bool PosixRegistry::flush(RegistryKey key)
 {
     Hive* hive = hiveOf(key);
     return hive != nullptr && store(open_[key - 1].root, *hive);
 }
 
-} // namespace platform
+} // namespace platform::posix

@@ -1,22 +1,22 @@
-#include "LocaleTextCodec.h"
+#include "PosixTextCodec.h"
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
-TEST(LocaleTextCodec, ConvertsASingleByteCodePage)
+TEST(PosixTextCodec, ConvertsASingleByteCodePage)
 {
-    const LocaleTextCodec codec("ISO-8859-6");
+    const PosixTextCodec codec("ISO-8859-6");
     const std::string arabic = "قاعدة البيانات"; // UTF-8 in the source
     const std::string stored = codec.toSystem(arabic);
     EXPECT_EQ(stored.size(), 14u) << "one byte per character";
     EXPECT_EQ(codec.toInternal(stored), arabic);
 }
 
-TEST(LocaleTextCodec, PassesWhatItCannotConvertUnchanged)
+TEST(PosixTextCodec, PassesWhatItCannotConvertUnchanged)
 {
-    const LocaleTextCodec codec("ISO-8859-6");
+    const PosixTextCodec codec("ISO-8859-6");
     // 0xA1 has no character in ISO-8859-6; the letters around it still convert.
     EXPECT_EQ(codec.toInternal("a\xa1\xc7"), "a\xa1"
                                              "ا");
@@ -24,14 +24,14 @@ TEST(LocaleTextCodec, PassesWhatItCannotConvertUnchanged)
     EXPECT_EQ(codec.toSystem("é"), "\xc3\xa9");
 }
 
-TEST(LocaleTextCodec, KeepsBytesAsTheyAreWithoutALocale)
+TEST(PosixTextCodec, KeepsBytesAsTheyAreWithoutALocale)
 {
     for (const char* charset : {"ANSI_X3.4-1968", "UTF-8", "utf8", "no such charset"}) {
-        const LocaleTextCodec codec(charset);
+        const PosixTextCodec codec(charset);
         EXPECT_EQ(codec.toInternal("/home/\xff\xfe/lumeno"), "/home/\xff\xfe/lumeno") << charset;
         EXPECT_EQ(codec.toSystem("/home/\xd8\xa7/lumeno"), "/home/\xd8\xa7/lumeno") << charset;
     }
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::posix

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::posix {
 
 // A small persistent registry: one text file per hive, in the REGEDIT4 export format, in `folder`.
 // On first use it is made with the user's fonts folder (value "Fonts" of the shell folders) and an
@@ -15,13 +15,13 @@ namespace platform {
 // beside it) so other processes wait; it is written whole, once, when flushed or when its last key
 // closes. Lines it does not understand (other value types, comments, other keys) stay as they were. A
 // hive that cannot be written cannot be opened with full access.
-class FileRegistry final : public Registry
+class PosixRegistry final : public Registry
 {
 public:
-    FileRegistry(std::string folder, std::string userFontsFolder);
-    ~FileRegistry() override;
-    FileRegistry(const FileRegistry&) = delete;
-    FileRegistry& operator=(const FileRegistry&) = delete;
+    PosixRegistry(std::string folder, std::string userFontsFolder);
+    ~PosixRegistry() override;
+    PosixRegistry(const PosixRegistry&) = delete;
+    PosixRegistry& operator=(const PosixRegistry&) = delete;
 
     std::optional<RegistryKey> openKey(RegistryRoot root, const std::string& subKey) override;
     void closeKey(RegistryKey key) override;
@@ -74,4 +74,4 @@ private:
     std::vector<OpenKey> open_;
 };
 
-} // namespace platform
+} // namespace platform::posix

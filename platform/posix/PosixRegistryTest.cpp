@@ -1,4 +1,4 @@
-#include "FileRegistry.h"
+#include "PosixRegistry.h"
 
 #include "platform/testing/TemporaryFolder.h"
 
@@ -11,12 +11,12 @@
 
 #include <stdlib.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileRegistryTest : public ::testing::Test
+class PosixRegistryTest : public ::testing::Test
 {
 protected:
     platform::testing::TemporaryFolder temporary{"lumeno-registry"};
@@ -39,9 +39,9 @@ protected:
 constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kNtFonts = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 
-TEST_F(FileRegistryTest, StartsWithTheUsersFontsFolderAndAnEmptyFontList)
+TEST_F(PosixRegistryTest, StartsWithTheUsersFontsFolderAndAnEmptyFontList)
 {
-    FileRegistry registry(root + "/config", root + "/data/fonts");
+    PosixRegistry registry(root + "/config", root + "/data/fonts");
     const auto shell =
         registry.openKey(RegistryRoot::CurrentUser, "software\\microsoft\\windows\\currentversion\\"
                                                     "explorer\\shell folders");
@@ -54,10 +54,10 @@ TEST_F(FileRegistryTest, StartsWithTheUsersFontsFolderAndAnEmptyFontList)
               "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\n");
 }
 
-TEST_F(FileRegistryTest, ValuesPersistInRegedit4FormWithEscapes)
+TEST_F(PosixRegistryTest, ValuesPersistInRegedit4FormWithEscapes)
 {
     {
-        FileRegistry registry(root, root + "/fonts");
+        PosixRegistry registry(root, root + "/fonts");
         const auto fonts = registry.openKey(RegistryRoot::LocalMachine, kNtFonts);
         ASSERT_TRUE(fonts);
         EXPECT_TRUE(registry.setValue(*fonts, "Demo \"Quoted\" (TrueType)", "C:\\Fonts\\Demo.ttf"));
@@ -73,7 +73,7 @@ TEST_F(FileRegistryTest, ValuesPersistInRegedit4FormWithEscapes)
               "\"Demo \\\"Quoted\\\" (TrueType)\"=\"C:\\\\Fonts\\\\Demo.ttf\"\n"
               "\"Other (TrueType)\"=\"Replaced.ttf\"\n");
 
-    FileRegistry again(root, root + "/fonts");
+    PosixRegistry again(root, root + "/fonts");
     const auto fonts = again.openKey(RegistryRoot::LocalMachine, kNtFonts);
     ASSERT_TRUE(fonts);
     EXPECT_EQ(again.queryValue(*fonts, "Demo \"Quoted\" (TrueType)", 260), "C:\\Fonts\\Demo.ttf");
@@ -82,16 +82,16 @@ TEST_F(FileRegistryTest, ValuesPersistInRegedit4FormWithEscapes)
     EXPECT_EQ(again.queryValue(*fonts, "Demo \"Quoted\" (TrueType)", 260), std::nullopt);
 }
 
-TEST_F(FileRegistryTest, AHiveThatCannotBeWrittenCannotBeOpenedWithFullAccess)
+TEST_F(PosixRegistryTest, AHiveThatCannotBeWrittenCannotBeOpenedWithFullAccess)
 {
-    FileRegistry registry(root, root + "/fonts");
+    PosixRegistry registry(root, root + "/fonts");
     ASSERT_TRUE(registry.openKey(RegistryRoot::LocalMachine, kNtFonts));
     fs::permissions(root + "/HKEY_LOCAL_MACHINE.reg", fs::perms::owner_read);
     EXPECT_FALSE(registry.openKey(RegistryRoot::LocalMachine, kNtFonts));
     EXPECT_TRUE(registry.openKey(RegistryRoot::CurrentUser, kShellFolders));
 }
 
-TEST_F(FileRegistryTest, KeepsWhatItDoesNotUnderstandWhereItWas)
+TEST_F(PosixRegistryTest, KeepsWhatItDoesNotUnderstandWhereItWas)
 {
     const std::string before =
         "REGEDIT4\r\n"
@@ -110,7 +110,7 @@ TEST_F(FileRegistryTest, KeepsWhatItDoesNotUnderstandWhereItWas)
         "\"Moved (TrueType)\"=\"Moved.ttf\"\r\n";
     std::ofstream(root + "/HKEY_LOCAL_MACHINE.reg", std::ios::binary) << before;
     {
-        FileRegistry registry(root, root + "/fonts");
+        PosixRegistry registry(root, root + "/fonts");
         const auto fonts = registry.openKey(RegistryRoot::LocalMachine, kNtFonts);
         ASSERT_TRUE(fonts);
         EXPECT_EQ(registry.queryValue(*fonts, "Moved (TrueType)", 260), std::nullopt)
@@ -127,7 +127,7 @@ TEST_F(FileRegistryTest, KeepsWhatItDoesNotUnderstandWhereItWas)
     EXPECT_EQ(contentOf(root + "/HKEY_LOCAL_MACHINE.reg"), after);
 }
 
-TEST_F(FileRegistryTest, LineBreaksAndControlCharactersInNamesAndDataRoundTrip)
+TEST_F(PosixRegistryTest, LineBreaksAndControlCharactersInNamesAndDataRoundTrip)
 {
     const std::string texts[] = {
         "Evil.ttf\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Hijack]\n\"Hijacked\"=\"yes\"",
@@ -139,7 +139,7 @@ TEST_F(FileRegistryTest, LineBreaksAndControlCharactersInNamesAndDataRoundTrip)
         SCOPED_TRACE(text);
         const std::string folder = root + "/" + std::to_string(&text - texts);
         {
-            FileRegistry registry(folder, root + "/fonts");
+            PosixRegistry registry(folder, root + "/fonts");
             const auto fonts = registry.openKey(RegistryRoot::LocalMachine, kNtFonts);
             ASSERT_TRUE(fonts);
             EXPECT_TRUE(registry.setValue(*fonts, text + " (TrueType)", text));
@@ -148,7 +148,7 @@ TEST_F(FileRegistryTest, LineBreaksAndControlCharactersInNamesAndDataRoundTrip)
         const std::string hive = contentOf(folder + "/HKEY_LOCAL_MACHINE.reg");
         EXPECT_EQ(std::count(hive.begin(), hive.end(), '\n'), 4) << hive;
         EXPECT_EQ(hive.find("Hijack]\n"), std::string::npos);
-        FileRegistry again(folder, root + "/fonts");
+        PosixRegistry again(folder, root + "/fonts");
         const auto fonts = again.openKey(RegistryRoot::LocalMachine, kNtFonts);
         ASSERT_TRUE(fonts);
         EXPECT_EQ(again.queryValue(*fonts, text + " (TrueType)", 260), text);
@@ -156,14 +156,14 @@ TEST_F(FileRegistryTest, LineBreaksAndControlCharactersInNamesAndDataRoundTrip)
     }
 }
 
-TEST_F(FileRegistryTest, ConcurrentWritersLoseNothing)
+TEST_F(PosixRegistryTest, ConcurrentWritersLoseNothing)
 {
     constexpr int kWriters = 2;
     constexpr int kValues = 15;
     std::vector<std::thread> writers;
     for (int writer = 0; writer < kWriters; ++writer) {
         writers.emplace_back([&, writer] {
-            FileRegistry registry(root, root + "/fonts");
+            PosixRegistry registry(root, root + "/fonts");
             const auto fonts = registry.openKey(RegistryRoot::LocalMachine, kNtFonts);
             for (int value = 0; fonts && value < kValues; ++value) {
                 registry.setValue(*fonts, std::to_string(writer) + "-" + std::to_string(value), "x.ttf");
@@ -176,7 +176,7 @@ TEST_F(FileRegistryTest, ConcurrentWritersLoseNothing)
     for (std::thread& writer : writers) {
         writer.join();
     }
-    FileRegistry registry(root, root + "/fonts");
+    PosixRegistry registry(root, root + "/fonts");
     const auto fonts = registry.openKey(RegistryRoot::LocalMachine, kNtFonts);
     ASSERT_TRUE(fonts);
     for (int writer = 0; writer < kWriters; ++writer) {
@@ -188,9 +188,9 @@ TEST_F(FileRegistryTest, ConcurrentWritersLoseNothing)
     }
 }
 
-TEST_F(FileRegistryTest, AFailedStoreIsReported)
+TEST_F(PosixRegistryTest, AFailedStoreIsReported)
 {
-    FileRegistry registry(root + "/config", root + "/fonts");
+    PosixRegistry registry(root + "/config", root + "/fonts");
     const auto fonts = registry.openKey(RegistryRoot::LocalMachine, kNtFonts);
     ASSERT_TRUE(fonts);
     EXPECT_TRUE(registry.setValue(*fonts, "Demo (TrueType)", "Demo.ttf"));
@@ -202,4 +202,4 @@ TEST_F(FileRegistryTest, AFailedStoreIsReported)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::posix

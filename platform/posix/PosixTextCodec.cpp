@@ -1,4 +1,4 @@
-#include "LocaleTextCodec.h"
+#include "PosixTextCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 std::string normalised(const std::string& charset)
@@ -56,23 +56,23 @@ private:
 
 } // namespace
 
-LocaleTextCodec::LocaleTextCodec() : LocaleTextCodec(nl_langinfo(CODESET)) {}
+PosixTextCodec::PosixTextCodec() : PosixTextCodec(nl_langinfo(CODESET)) {}
 
-LocaleTextCodec::LocaleTextCodec(std::string systemCharset)
+PosixTextCodec::PosixTextCodec(std::string systemCharset)
     : systemCharset_(std::move(systemCharset)), identity_(isPassThrough(systemCharset_))
 {}
 
-std::string LocaleTextCodec::toInternal(std::string_view systemText) const
+std::string PosixTextCodec::toInternal(std::string_view systemText) const
 {
     return identity_ ? std::string(systemText) : convert(systemText, systemCharset_.c_str(), "UTF-8");
 }
 
-std::string LocaleTextCodec::toSystem(std::string_view internalText) const
+std::string PosixTextCodec::toSystem(std::string_view internalText) const
 {
     return identity_ ? std::string(internalText) : convert(internalText, "UTF-8", systemCharset_.c_str());
 }
 
-std::string LocaleTextCodec::convert(std::string_view text, const char* from, const char* to) const
+std::string PosixTextCodec::convert(std::string_view text, const char* from, const char* to) const
 {
     const Iconv cd(to, from);
     if (!cd.valid()) {
@@ -101,4 +101,4 @@ std::string LocaleTextCodec::convert(std::string_view text, const char* from, co
     return out;
 }
 
-} // namespace platform
+} // namespace platform::posix

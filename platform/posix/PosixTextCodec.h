@@ -4,16 +4,16 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::posix {
 
 // Converts with iconv between the locale's character set and UTF-8. A byte that has no meaning in the
 // source character set, or a character the target cannot hold, passes through unchanged.
-class LocaleTextCodec final : public TextCodec
+class PosixTextCodec final : public TextCodec
 {
 public:
     // The character set of the current LC_CTYPE locale.
-    LocaleTextCodec();
-    explicit LocaleTextCodec(std::string systemCharset);
+    PosixTextCodec();
+    explicit PosixTextCodec(std::string systemCharset);
 
     std::string toInternal(std::string_view systemText) const override;
     std::string toSystem(std::string_view internalText) const override;
@@ -27,4 +27,4 @@ private:
     bool identity_ = false;
 };
 
-} // namespace platform
+} // namespace platform::posix
