@@ -1,5 +1,6 @@
 #include "PosixProfileFiles.h"
 
+#include "platform/testing/ProfileFilesContract.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
@@ -15,6 +16,14 @@ namespace platform::posix {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::ProfileFilesContract;
+
+INSTANTIATE_TEST_SUITE_P(Posix, ProfileFilesContract,
+                         ::testing::Values(ProfileFilesContract::ParamType{
+                             "PosixProfileFiles",
+                             [](const std::string& systemFolder) -> std::unique_ptr<ProfileFiles> {
+                                 return std::make_unique<PosixProfileFiles>(systemFolder);
+                             }}));
 
 class PosixProfileFilesTest : public ::testing::Test
 {
@@ -76,17 +85,6 @@ TEST_F(PosixProfileFilesTest, RewritingTheSameKeyReplacesItsLine)
                                     "Plain CE,238=Plain CE,238 value\n"
                                     "Trailing Space  CE,238=Trailing Space  CE,238 value\n"
                                     ";Semicolon CE,238=;Semicolon CE,238 value\n");
-}
-
-TEST_F(PosixProfileFilesTest, TextThatWouldAddALineOrSectionIsRefused)
-{
-    write("win.ini", "[FontSubstitutes]\nOld=Old\n");
-    PosixProfileFiles profiles(root);
-    EXPECT_FALSE(profiles.writeString("win.ini", "FontSubstitutes", "Evil\r\n[windows]\r\nload", "x"));
-    EXPECT_FALSE(profiles.writeString("win.ini", "FontSubstitutes", "Evil", "x\nload=/tmp/evil.sh"));
-    EXPECT_FALSE(profiles.writeString("win.ini", "Font]\n[windows", "Evil", "x"));
-    EXPECT_TRUE(profiles.flush("win.ini"));
-    EXPECT_EQ(contentOf("win.ini"), "[FontSubstitutes]\nOld=Old\n");
 }
 
 TEST_F(PosixProfileFilesTest, AProfileThatCannotBeWrittenFailsItsWriteOrFlush)

@@ -1,5 +1,6 @@
 #include "PosixRegistry.h"
 
+#include "platform/testing/RegistryContract.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
@@ -15,11 +16,38 @@ namespace platform::posix {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::RegistryContract;
+using platform::testing::TemporaryFolder;
+
+// A hive file in a folder of its own, with a key of the case's own.
+class PosixRegistryStore final : public platform::testing::RegistryStore
+{
+public:
+    PosixRegistryStore()
+    {
+        key = "Software\\lumeno-test";
+        std::ofstream(folder_.path() + "/HKEY_CURRENT_USER.reg")
+            << "REGEDIT4\n\n[HKEY_CURRENT_USER\\" + key + "]\n";
+    }
+    std::unique_ptr<Registry> open() override
+    {
+        return std::make_unique<PosixRegistry>(folder_.path(), folder_.path() + "/fonts");
+    }
+
+private:
+    TemporaryFolder folder_{"lumeno-registry"};
+};
+
+INSTANTIATE_TEST_SUITE_P(Posix, RegistryContract,
+                         ::testing::Values(RegistryContract::ParamType{
+                             "PosixRegistry", []() -> std::unique_ptr<platform::testing::RegistryStore> {
+                                 return std::make_unique<PosixRegistryStore>();
+                             }}));
 
 class PosixRegistryTest : public ::testing::Test
 {
 protected:
-    platform::testing::TemporaryFolder temporary{"lumeno-registry"};
+    TemporaryFolder temporary{"lumeno-registry"};
 
     void SetUp() override
     {

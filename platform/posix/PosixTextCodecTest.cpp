@@ -1,18 +1,21 @@
 #include "PosixTextCodec.h"
 
+#include "platform/testing/TextCodecContract.h"
+
 #include <gtest/gtest.h>
 
 namespace platform::posix {
 namespace {
 
-TEST(PosixTextCodec, ConvertsASingleByteCodePage)
-{
-    const PosixTextCodec codec("ISO-8859-6");
-    const std::string arabic = "قاعدة البيانات"; // UTF-8 in the source
-    const std::string stored = codec.toSystem(arabic);
-    EXPECT_EQ(stored.size(), 14u) << "one byte per character";
-    EXPECT_EQ(codec.toInternal(stored), arabic);
-}
+using platform::testing::CodePage;
+using platform::testing::TextCodecContract;
+
+INSTANTIATE_TEST_SUITE_P(Posix, TextCodecContract,
+                         ::testing::Values(TextCodecContract::ParamType{
+                             "PosixTextCodec", [](CodePage codePage) -> std::unique_ptr<TextCodec> {
+                                 return std::make_unique<PosixTextCodec>(
+                                     codePage == CodePage::Arabic ? "ISO-8859-6" : "UTF-8");
+                             }}));
 
 TEST(PosixTextCodec, PassesWhatItCannotConvertUnchanged)
 {
@@ -26,7 +29,7 @@ TEST(PosixTextCodec, PassesWhatItCannotConvertUnchanged)
 
 TEST(PosixTextCodec, KeepsBytesAsTheyAreWithoutALocale)
 {
-    for (const char* charset : {"ANSI_X3.4-1968", "UTF-8", "utf8", "no such charset"}) {
+    for (const char* charset : {"ANSI_X3.4-1968", "utf8", "no such charset"}) {
         const PosixTextCodec codec(charset);
         EXPECT_EQ(codec.toInternal("/home/\xff\xfe/lumeno"), "/home/\xff\xfe/lumeno") << charset;
         EXPECT_EQ(codec.toSystem("/home/\xd8\xa7/lumeno"), "/home/\xd8\xa7/lumeno") << charset;

@@ -1,5 +1,6 @@
 #include "Win32InstallerFiles.h"
 
+#include "platform/testing/InstallerFilesContract.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <fstream>
@@ -11,6 +12,14 @@
 
 namespace platform::win32 {
 namespace {
+
+using platform::testing::InstallerFilesContract;
+
+INSTANTIATE_TEST_SUITE_P(Win32, InstallerFilesContract,
+                         ::testing::Values(InstallerFilesContract::ParamType{
+                             "Win32InstallerFiles", []() -> std::unique_ptr<InstallerFiles> {
+                                 return std::make_unique<Win32InstallerFiles>();
+                             }}));
 
 class Win32InstallerFilesTest : public ::testing::Test
 {
@@ -44,33 +53,20 @@ protected:
 
 TEST_F(Win32InstallerFilesTest, FindsOnlyFilesWhoseLongNameEndsInTheExtension)
 {
-    // "x.ttfx" and "e.ttf.bak" match "*.ttf" through their 8.3 names where the file system makes them.
-    for (const char* name :
-         {"b.ttf", "A.TTF", "c.Ttf", "caf\xe9.ttf", "d.otf", "ttf", "e.ttf.bak", "x.ttfx"}) {
+    // "x.ttfx" and "e.ttf.bak" match "*.ttf" through their 8.3 names where the
+    // file system makes them.
+    for (const char* name : {"b.ttf", "caf\xe9.ttf", "e.ttf.bak", "x.ttfx"}) {
         write(name, "x");
     }
-    CreateDirectoryA((root + "\\folder.ttf").c_str(), nullptr);
-    EXPECT_EQ(files.findFiles(root, "*.ttf"),
-              (std::vector<std::string>{"A.TTF", "b.ttf", "c.Ttf", "caf\xe9.ttf"}));
-    EXPECT_TRUE(files.findFiles(root + "\\missing", "*.ttf").empty());
-    EXPECT_TRUE(files.findFiles(root + "\\fonts", "*.ttf").empty());
+    EXPECT_EQ(files.findFiles(root, "*.ttf"), (std::vector<std::string>{"b.ttf", "caf\xe9.ttf"}));
 }
 
-TEST_F(Win32InstallerFilesTest, CopiesReplacesAndRefusesAsTheSystemDoes)
+// As the system holds a loaded font: open, and shared for reading only.
+TEST_F(Win32InstallerFilesTest, AFontTheSystemHoldsIsNeitherReplacedNorRemoved)
 {
-    write("font.ttf", std::string(200000, 'f'));
-    EXPECT_TRUE(files.copyFile(root + "\\font.ttf", root + "\\fonts\\font.ttf", false));
-    EXPECT_EQ(contentOf("fonts\\font.ttf"), std::string(200000, 'f'));
-
     write("font.ttf", "newer");
-    EXPECT_FALSE(files.copyFile(root + "\\font.ttf", root + "\\fonts\\font.ttf", true));
-    EXPECT_EQ(contentOf("fonts\\font.ttf"), std::string(200000, 'f'));
-    EXPECT_TRUE(files.copyFile(root + "\\font.ttf", root + "\\fonts\\font.ttf", false)) << "replaced";
-    EXPECT_EQ(contentOf("fonts\\font.ttf"), "newer");
-    EXPECT_FALSE(files.copyFile(root + "\\missing.ttf", root + "\\fonts\\missing.ttf", false));
+    EXPECT_TRUE(files.copyFile(root + "\\font.ttf", root + "\\fonts\\font.ttf", false));
     EXPECT_TRUE(files.syncCopies());
-
-    // As the system holds a loaded font: open, and shared for reading only.
     const HANDLE held = CreateFileA((root + "\\fonts\\font.ttf").c_str(), GENERIC_READ, FILE_SHARE_READ,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -79,9 +75,7 @@ TEST_F(Win32InstallerFilesTest, CopiesReplacesAndRefusesAsTheSystemDoes)
     EXPECT_FALSE(files.deleteFile(root + "\\fonts\\font.ttf"));
     CloseHandle(held);
     EXPECT_EQ(contentOf("fonts\\font.ttf"), "newer");
-
     EXPECT_TRUE(files.deleteFile(root + "\\fonts\\font.ttf"));
-    EXPECT_FALSE(files.deleteFile(root + "\\fonts\\font.ttf"));
 }
 
 TEST_F(Win32InstallerFilesTest, ACopyOfAReadOnlyFontIsSyncedAndCanBeReplacedAndRemovedLater)

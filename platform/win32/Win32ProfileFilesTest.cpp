@@ -1,9 +1,7 @@
 #include "Win32ProfileFiles.h"
 
+#include "platform/testing/ProfileFilesContract.h"
 #include "platform/testing/TemporaryFolder.h"
-
-#include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +9,15 @@
 
 namespace platform::win32 {
 namespace {
+
+using platform::testing::ProfileFilesContract;
+
+// The system's own folder is the Windows folder.
+INSTANTIATE_TEST_SUITE_P(Win32, ProfileFilesContract,
+                         ::testing::Values(ProfileFilesContract::ParamType{
+                             "Win32ProfileFiles", [](const std::string&) -> std::unique_ptr<ProfileFiles> {
+                                 return std::make_unique<Win32ProfileFiles>();
+                             }}));
 
 class Win32ProfileFilesTest : public ::testing::Test
 {
@@ -23,12 +30,6 @@ protected:
         path = temporary.path() + "\\fontinst.inf";
     }
 
-    void write(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
-    std::string content() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     std::string valueOf(const std::string& section, const std::string& key) const
     {
         char value[256] = {};
@@ -40,30 +41,7 @@ protected:
     Win32ProfileFiles profiles;
 };
 
-TEST_F(Win32ProfileFilesTest, ListsTheKeysOfASectionInFileOrder)
-{
-    EXPECT_TRUE(profiles.keysOf(path, "opt.fonts.removebyname").empty()) << "no file yet";
-    write("; removal list\r\n[Opt.Fonts.RemoveByName]\r\nDemo Sans Bold=\r\nDemo Serif=1\r\n"
-          "  Spaced Name  =\r\n\r\n[opt.fonts.removebyfile]\r\nx.ttf=\r\n");
-    EXPECT_EQ(profiles.keysOf(path, "opt.fonts.removebyname"),
-              (std::vector<std::string>{"Demo Sans Bold", "Demo Serif", "Spaced Name"}));
-    EXPECT_EQ(profiles.keysOf(path, "opt.fonts.removebyfile"), (std::vector<std::string>{"x.ttf"}));
-    EXPECT_TRUE(profiles.keysOf(path, "opt.fonts.removebyfamily").empty());
-}
-
-TEST_F(Win32ProfileFilesTest, ListsMoreKeysThanAFirstBufferHolds)
-{
-    std::string text = "[FontSubstitutes]\r\n";
-    std::vector<std::string> expected;
-    for (int i = 0; i < 600; ++i) {
-        expected.push_back("Family number " + std::to_string(i) + " CE,238");
-        text += expected.back() + "=x\r\n";
-    }
-    write(text);
-    EXPECT_EQ(profiles.keysOf(path, "FontSubstitutes"), expected);
-}
-
-TEST_F(Win32ProfileFilesTest, WritesCreatesAndReplacesWithoutRegardToCase)
+TEST_F(Win32ProfileFilesTest, ReplacesAValueUnderTheKeysFirstSpelling)
 {
     EXPECT_TRUE(profiles.writeString(path, "FontSubstitutes", "Demo CE,238", "Demo,238"));
     EXPECT_TRUE(profiles.writeString(path, "fontsubstitutes", "Demo Cyr,204", "Demo,204"));
@@ -75,16 +53,6 @@ TEST_F(Win32ProfileFilesTest, WritesCreatesAndReplacesWithoutRegardToCase)
     EXPECT_EQ(valueOf("FontSubstitutes", "Demo Cyr,204"), "Demo,204");
 }
 
-TEST_F(Win32ProfileFilesTest, TextThatWouldAddALineOrSectionIsRefused)
-{
-    write("[FontSubstitutes]\r\nOld=Old\r\n");
-    EXPECT_FALSE(profiles.writeString(path, "FontSubstitutes", "Evil\r\n[windows]\r\nload", "x"));
-    EXPECT_FALSE(profiles.writeString(path, "FontSubstitutes", "Evil", "x\nload=evil.exe"));
-    EXPECT_FALSE(profiles.writeString(path, "Font]\n[windows", "Evil", "x"));
-    EXPECT_TRUE(profiles.flush(path));
-    EXPECT_EQ(content(), "[FontSubstitutes]\r\nOld=Old\r\n");
-}
-
 TEST_F(Win32ProfileFilesTest, AProfileThatCannotBeWrittenFailsItsWrite)
 {
     const std::string nowhere = temporary.path() + "\\missing\\fontinst.inf";
@@ -92,7 +60,8 @@ TEST_F(Win32ProfileFilesTest, AProfileThatCannotBeWrittenFailsItsWrite)
     EXPECT_TRUE(profiles.keysOf(nowhere, "FontSubstitutes").empty());
 }
 
-// win.ini named without a folder is the system's own; the case uses a section of its own and removes it.
+// win.ini named without a folder is the system's own; the case uses a section
+// of its own and removes it.
 TEST_F(Win32ProfileFilesTest, WinIniWithoutAFolderIsTheSystemsOwn)
 {
     const char* section = "lumeno-profile-test";

@@ -1,24 +1,26 @@
 #include "Win32RegionalSettings.h"
 
+#include "platform/testing/RegionalSettingsContract.h"
+
 #include <ostream>
 
 #include <gtest/gtest.h>
 
-namespace platform {
-
-std::ostream& operator<<(std::ostream& out, const CivilDate& date)
-{
-    return out << date.year << "-" << date.month << "-" << date.day;
-}
-
-namespace win32 {
+namespace platform::win32 {
 namespace {
 
-TEST(Win32RegionalSettings, FormatsByThePicture)
+using platform::testing::RegionalSettingsContract;
+
+INSTANTIATE_TEST_SUITE_P(Win32, RegionalSettingsContract,
+                         ::testing::Values(RegionalSettingsContract::ParamType{
+                             "Win32RegionalSettings",
+                             [](const std::string& picture) -> std::unique_ptr<RegionalSettings> {
+                                 return std::make_unique<Win32RegionalSettings>(picture);
+                             }}));
+
+TEST(Win32RegionalSettings, FormatsOneDigitFieldsByThePicture)
 {
     EXPECT_EQ(Win32RegionalSettings("M/d/yyyy").formatShortDate({2026, 12, 5}), "12/5/2026");
-    EXPECT_EQ(Win32RegionalSettings("dd/MM/yy").formatShortDate({2026, 12, 5}), "05/12/26");
-    EXPECT_EQ(Win32RegionalSettings("dd.MM.yyyy").formatShortDate({2026, 1, 9}), "09.01.2026");
 }
 
 TEST(Win32RegionalSettings, WritesIsoWhatThePictureCannotCarryBack)
@@ -30,8 +32,8 @@ TEST(Win32RegionalSettings, WritesIsoWhatThePictureCannotCarryBack)
 
 TEST(Win32RegionalSettings, ReadsBackWhatItWrites)
 {
-    for (const char* picture : {"M/d/yyyy", "dd/MM/yy", "yyyy-MM-dd", "d MMM yyyy", "dddd, MMMM d, yyyy",
-                                "'Day' d 'of' M, yyyy", "dd-MMM-yy"}) {
+    for (const char* picture :
+         {"M/d/yyyy", "d MMM yyyy", "dddd, MMMM d, yyyy", "'Day' d 'of' M, yyyy", "dd-MMM-yy"}) {
         const Win32RegionalSettings regional(picture);
         for (const CivilDate date :
              {CivilDate{2026, 12, 5}, CivilDate{2024, 2, 29}, CivilDate{1999, 9, 30}}) {
@@ -67,12 +69,6 @@ INSTANTIATE_TEST_SUITE_P(Forms, Win32ParseDate,
                                            ParseCase{"M/d/yyyy", "12/05/26", CivilDate{2026, 12, 5}},
                                            ParseCase{"M/d/yyyy", "2026-12-05", CivilDate{2026, 12, 5}},
                                            ParseCase{"M/d/yyyy", " 12/5/2026 ", CivilDate{2026, 12, 5}},
-                                           ParseCase{"dd/MM/yy", "05/12/2026", CivilDate{2026, 12, 5}},
-                                           ParseCase{"dd.MM.yyyy", "2024-02-29", CivilDate{2024, 2, 29}},
-                                           ParseCase{"dd.MM.yyyy", "2023-02-29", std::nullopt},
-                                           ParseCase{"dd.MM.yyyy", "31.04.2026", std::nullopt},
-                                           ParseCase{"dd.MM.yyyy", "05.12.2026 trailing", std::nullopt},
-                                           ParseCase{"dd.MM.yyyy", "05/12/2026", std::nullopt},
                                            ParseCase{"M/d/yyyy", "x", std::nullopt},
                                            ParseCase{"M/d/yyyy", "", std::nullopt},
                                            ParseCase{"M/d/yyyy", "12", std::nullopt},
@@ -80,5 +76,4 @@ INSTANTIATE_TEST_SUITE_P(Forms, Win32ParseDate,
                                            ParseCase{"M/d/yyyy", "1/123/2026", std::nullopt}));
 
 } // namespace
-} // namespace win32
-} // namespace platform
+} // namespace platform::win32
