@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Tests scripts/apt-get.sh: it waits while another process holds apt's locks, tries again when apt-get still
-# finds a lock taken, and gives up on other errors at once. Uses a lock file and a stand-in apt-get of its own.
+# Tests scripts/lib/apt-get.sh: it waits while another process holds apt's locks, tries again when apt-get
+# still finds a lock taken, and gives up on other errors at once. Uses a lock file and a stand-in apt-get of
+# its own.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
