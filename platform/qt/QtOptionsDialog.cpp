@@ -72,13 +72,13 @@ public:
         setObjectName(QStringLiteral("options"));
         setWindowTitle(QStringLiteral("الأختيارات"));
         setLayoutDirection(Qt::RightToLeft);
-        const TwipsScale scale(*this);
+        const TwipsScale scale = twipsScaleOf(*this);
         setFixedSize(scale.xToPixels(kClientWidth), scale.yToPixels(kClientHeight));
 
         const auto place = [&scale](QWidget* control, const char* name, double left, double top, double width,
                                     double height) {
             control->setObjectName(QString::fromLatin1(name));
-            control->setGeometry(scale.toPixels(left, top, width, height));
+            control->setGeometry(toPixels(scale, left, top, width, height));
         };
         const auto label = [this](const char* text) {
             auto* control = new QLabel(QString::fromUtf8(text), this);

@@ -98,7 +98,7 @@ protected:
             return QWidget::eventFilter(watched, event);
         }
         const auto* pointer = static_cast<QMouseEvent*>(event);
-        const TwipsScale scale(*this);
+        const TwipsScale scale = twipsScaleOf(*this);
         const auto x = static_cast<float>(scale.xToTwips(pointer->position().x()));
         const auto y = static_cast<float>(scale.yToTwips(pointer->position().y()));
         const int shift = shiftValue(pointer->modifiers());
@@ -198,14 +198,14 @@ void QtSignWindow::setLabelFont(const lumeno::FontHolder& font)
 
 void QtSignWindow::setLabelPosition(lumeno::Twips topLeft)
 {
-    const TwipsScale scale(window());
+    const TwipsScale scale = twipsScaleOf(window());
     window().label->move(scale.xToPixels(topLeft.x), scale.yToPixels(topLeft.y));
 }
 
 // The label takes the size it reports, like a label that sizes itself to its text.
 lumeno::Twips QtSignWindow::labelSize() const
 {
-    const TwipsScale scale(window());
+    const TwipsScale scale = twipsScaleOf(window());
     const int width = scale.xToPixels(kLabelWidthTwips);
     const int height =
         std::max(scale.yToPixels(kLabelMinimumHeightTwips), window().label->heightForWidth(width));
@@ -225,7 +225,7 @@ lumeno::Twips QtSignWindow::windowPosition() const
     if (askedPosition_) {
         return *askedPosition_; // the stored place survives a session that could not use it
     }
-    const TwipsScale scale(window());
+    const TwipsScale scale = twipsScaleOf(window());
     return {scale.xToTwips(window().pos().x()), scale.yToTwips(window().pos().y())};
 }
 
@@ -235,20 +235,20 @@ void QtSignWindow::setWindowPosition(lumeno::Twips topLeft)
     if (!placesItself() && window().loading) {
         askedPosition_ = topLeft;
     }
-    const TwipsScale scale(window());
+    const TwipsScale scale = twipsScaleOf(window());
     window().move(scale.xToPixels(topLeft.x), scale.yToPixels(topLeft.y));
 }
 
 void QtSignWindow::setWindowSize(lumeno::Twips size)
 {
-    const TwipsScale scale(window());
+    const TwipsScale scale = twipsScaleOf(window());
     window().setFixedSize(scale.xToPixels(size.x), scale.yToPixels(size.y)); // the user cannot resize it
 }
 
 // In the same scale as the window's position, so that both compare.
 std::vector<lumeno::TwipsArea> QtSignWindow::screenAreas() const
 {
-    const TwipsScale scale(window());
+    const TwipsScale scale = twipsScaleOf(window());
     std::vector<lumeno::TwipsArea> areas;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();

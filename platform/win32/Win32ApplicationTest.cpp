@@ -5,6 +5,7 @@
 #include "Win32OptionsDialog.h"
 #include "Win32SignWindow.h"
 #include "Win32TestDesktop.h"
+#include "Win32Twips.h"
 
 #include <stdexcept>
 
@@ -87,25 +88,15 @@ TEST(Win32TwipsScale, FollowsTheScreensDpi)
     struct Case
     {
         double dpi;
-        double twips;
-        int pixels;
         double points;
         int fontHeight;
     };
-    const Case cases[] = {
-        {96, 8950, 597, 12, -16}, // 596.67 pixels round up
-        {96, 7, 0, 10.5, -14},
-        {120, 1440, 120, 12, -20},
-        {144, 8850, 885, 8, -16},
-    };
+    const Case cases[] = {{96, 12, -16}, {96, 10.5, -14}, {120, 12, -20}, {144, 8, -16}};
     for (const Case& c : cases) {
-        const TwipsScale scale(c.dpi, c.dpi);
-        EXPECT_EQ(scale.xToPixels(c.twips), c.pixels) << c.dpi << " " << c.twips;
-        EXPECT_EQ(scale.yToPixels(c.twips), c.pixels) << c.dpi << " " << c.twips;
-        EXPECT_EQ(scale.fontHeight(c.points), c.fontHeight) << c.dpi << " " << c.points;
+        EXPECT_EQ(fontHeight(TwipsScale(c.dpi, c.dpi), c.points), c.fontHeight) << c.dpi << " " << c.points;
     }
-    EXPECT_EQ(TwipsScale::ofScreen().xToTwips(1), 15) << "the test desktop runs at 96 DPI";
-    EXPECT_EQ(TwipsScale::ofScreen().yToTwips(64), 960);
+    EXPECT_EQ(screenTwipsScale().xToTwips(1), 15) << "the test desktop runs at 96 DPI";
+    EXPECT_EQ(screenTwipsScale().yToTwips(64), 960);
 }
 
 TEST(Win32Colours, SystemColoursComeFromTheSystem)

@@ -2,6 +2,7 @@
 
 #include "WideText.h"
 #include "Win32Application.h"
+#include "Win32Twips.h"
 #include "WindowProcedure.h"
 #include "lumeno/options/Options.h"
 
@@ -86,7 +87,7 @@ HFONT dialogFont(const TwipsScale& scale)
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0) == FALSE) {
         return nullptr;
     }
-    metrics.lfMessageFont.lfHeight = scale.fontHeight(kDesignFontPoints);
+    metrics.lfMessageFont.lfHeight = fontHeight(scale, kDesignFontPoints);
     metrics.lfMessageFont.lfWidth = 0;
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
@@ -127,7 +128,7 @@ public:
         }();
         (void)registered;
 
-        const TwipsScale scale = TwipsScale::ofScreen();
+        const TwipsScale scale = screenTwipsScale();
         RECT frame{0, 0, scale.xToPixels(kClientWidth), scale.yToPixels(kClientHeight)};
         AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
         const HINSTANCE instance = GetModuleHandleW(nullptr);

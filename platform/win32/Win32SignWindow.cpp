@@ -2,6 +2,7 @@
 
 #include "WideText.h"
 #include "Win32Application.h"
+#include "Win32Twips.h"
 #include "WindowProcedure.h"
 #include "lumeno/signwindow/Form1.h"
 
@@ -137,7 +138,7 @@ public:
         }
     }
 
-    const TwipsScale scale = TwipsScale::ofScreen();
+    const TwipsScale scale = screenTwipsScale();
     HWND window = nullptr; // null once closed
     HWND label = nullptr;
     HFONT font = nullptr;
@@ -320,7 +321,7 @@ void Win32SignWindow::setLabelFont(const lumeno::FontHolder& font)
     if (w.label == nullptr) {
         return;
     }
-    const HFONT made = CreateFontW(w.scale.fontHeight(font.size), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
+    const HFONT made = CreateFontW(fontHeight(w.scale, font.size), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
                                    font.italic ? TRUE : FALSE, FALSE, FALSE, ARABIC_CHARSET,
                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                    DEFAULT_PITCH | FF_DONTCARE, widen(font.family).c_str());
