@@ -2,7 +2,6 @@
 
 #include "QtColours.h"
 #include "QtTwips.h"
-#include "lumeno/options/Options.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 
 namespace platform::qt {
 namespace {
@@ -119,7 +119,7 @@ public:
         }
     }
 
-    lumeno::Options* options = nullptr;
+    lumeno::OptionsEvents* events = nullptr;
     DropDownList* combo1 = nullptr;
     DropDownList* combo2 = nullptr;
     QPushButton* command1 = nullptr;
@@ -135,8 +135,8 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         // Closed by its own close button: as cancel.
-        if (!closingFromLogic && options != nullptr) {
-            options->Form_Unload();
+        if (!closingFromLogic && events != nullptr) {
+            events->Form_Unload();
         }
         event->accept();
     }
@@ -146,17 +146,17 @@ QtOptionsDialog::QtOptionsDialog() : window_(std::make_unique<Window>()) {}
 
 QtOptionsDialog::~QtOptionsDialog() = default;
 
-void QtOptionsDialog::attach(lumeno::Options& options)
+void QtOptionsDialog::attach(lumeno::OptionsEvents& events)
 {
     Window& w = *window_;
-    w.options = &options;
-    QObject::connect(w.command1, &QPushButton::clicked, &w, [&options] { options.Command1_Click(); });
-    QObject::connect(w.command2, &QPushButton::clicked, &w, [&options] { options.Command2_Click(); });
-    QObject::connect(w.command3, &QPushButton::clicked, &w, [&options] { options.Command3_Click(); });
-    QObject::connect(w.command4, &QPushButton::clicked, &w, [&options] { options.Command4_Click(); });
-    w.combo2->onDropDown = [&options] { options.Combo2_DropDown(); };
-    w.pictureColor0->onClick = [&options] { options.PictureColor_Click(0); };
-    w.pictureColor2->onClick = [&options] { options.PictureColor_Click(2); };
+    w.events = &events;
+    QObject::connect(w.command1, &QPushButton::clicked, &w, [&events] { events.Command1_Click(); });
+    QObject::connect(w.command2, &QPushButton::clicked, &w, [&events] { events.Command2_Click(); });
+    QObject::connect(w.command3, &QPushButton::clicked, &w, [&events] { events.Command3_Click(); });
+    QObject::connect(w.command4, &QPushButton::clicked, &w, [&events] { events.Command4_Click(); });
+    w.combo2->onDropDown = [&events] { events.Combo2_DropDown(); };
+    w.pictureColor0->onClick = [&events] { events.PictureColor_Click(0); };
+    w.pictureColor2->onClick = [&events] { events.PictureColor_Click(2); };
 }
 
 void QtOptionsDialog::setCheck1(int value)

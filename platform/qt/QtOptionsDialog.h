@@ -4,10 +4,6 @@
 
 #include <memory>
 
-namespace lumeno {
-class Options;
-}
-
 namespace platform::qt {
 
 // The options dialog: a fixed tool window laid out in twips, right to left. Its controls' events go
@@ -18,7 +14,8 @@ public:
     QtOptionsDialog();
     ~QtOptionsDialog() override;
 
-    void attach(lumeno::Options& options);
+    // The logic that receives the controls' events.
+    void attach(lumeno::OptionsEvents& events);
 
     void setCheck1(int value) override;
     int check1() const override;

@@ -2,7 +2,6 @@
 
 #include "QtColours.h"
 #include "QtTwips.h"
-#include "lumeno/signwindow/Form1.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -21,10 +20,6 @@
 
 namespace platform::qt {
 namespace {
-
-// The label's design size; it keeps the width and grows in height when the sign needs more lines.
-constexpr double kLabelWidthTwips = 8850;
-constexpr double kLabelMinimumHeightTwips = 960;
 
 int buttonValue(Qt::MouseButton button)
 {
@@ -78,8 +73,8 @@ public:
         label->installEventFilter(this);
 
         connect(&timer, &QTimer::timeout, this, [this] {
-            if (owner_.form_ != nullptr) {
-                owner_.form_->Timer1_Timer();
+            if (owner_.events_ != nullptr) {
+                owner_.events_->Timer1_Timer();
             }
         });
     }
@@ -94,7 +89,7 @@ protected:
         const auto type = event->type();
         const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                            type == QEvent::MouseButtonRelease;
-        if (owner_.form_ == nullptr || watched != label || !mouse) {
+        if (owner_.events_ == nullptr || watched != label || !mouse) {
             return QWidget::eventFilter(watched, event);
         }
         const auto* pointer = static_cast<QMouseEvent*>(event);
@@ -102,16 +97,16 @@ protected:
         const auto x = static_cast<float>(scale.xToTwips(pointer->position().x()));
         const auto y = static_cast<float>(scale.yToTwips(pointer->position().y()));
         const int shift = shiftValue(pointer->modifiers());
-        lumeno::Form1& form = *owner_.form_;
+        lumeno::SignWindowEvents& events = *owner_.events_;
         switch (type) {
         case QEvent::MouseButtonPress:
-            form.Label1_MouseDown(buttonValue(pointer->button()), shift, x, y);
+            events.Label1_MouseDown(buttonValue(pointer->button()), shift, x, y);
             break;
         case QEvent::MouseMove:
-            form.Label1_MouseMove(buttonsValue(pointer->buttons()), shift, x, y);
+            events.Label1_MouseMove(buttonsValue(pointer->buttons()), shift, x, y);
             break;
         default:
-            form.Label1_MouseUp(buttonValue(pointer->button()), shift, x, y);
+            events.Label1_MouseUp(buttonValue(pointer->button()), shift, x, y);
             break;
         }
         return true;
@@ -129,8 +124,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override
     {
-        if (owner_.form_ != nullptr) {
-            owner_.form_->Unload();
+        if (owner_.events_ != nullptr) {
+            owner_.events_->Unload();
         }
         event->accept();
     }
@@ -206,9 +201,9 @@ void QtSignWindow::setLabelPosition(lumeno::Twips topLeft)
 lumeno::Twips QtSignWindow::labelSize() const
 {
     const TwipsScale scale = twipsScaleOf(window());
-    const int width = scale.xToPixels(kLabelWidthTwips);
+    const int width = scale.xToPixels(lumeno::kLabelDesignSize.x);
     const int height =
-        std::max(scale.yToPixels(kLabelMinimumHeightTwips), window().label->heightForWidth(width));
+        std::max(scale.yToPixels(lumeno::kLabelDesignSize.y), window().label->heightForWidth(width));
     window().label->setFixedSize(width, height);
     return {scale.xToTwips(width), scale.yToTwips(height)};
 }

@@ -12,10 +12,6 @@
 class QLabel;
 class QWidget;
 
-namespace lumeno {
-class Form1;
-}
-
 namespace platform::qt {
 
 // The frameless window that shows the sign, right to left. Its mouse, timer and close events go to the
@@ -31,7 +27,7 @@ public:
     ~QtSignWindow() override;
 
     // The logic that receives the window's events.
-    void attach(lumeno::Form1& form) { form_ = &form; }
+    void attach(lumeno::SignWindowEvents& events) { events_ = &events; }
     QWidget& widget();
 
     void setLabelCaption(const std::string& text) override;
@@ -66,7 +62,7 @@ private:
     bool askedOnTop_ = false;
     bool askedTranslucent_ = false;
     mutable std::unique_ptr<Window> window_;
-    lumeno::Form1* form_ = nullptr;
+    lumeno::SignWindowEvents* events_ = nullptr;
     bool loading_ = true; // until the first show()
 };
 

@@ -4,7 +4,6 @@
 #include "Win32Application.h"
 #include "Win32Twips.h"
 #include "WindowProcedure.h"
-#include "lumeno/options/Options.h"
 
 #include <algorithm>
 #include <array>
@@ -205,16 +204,16 @@ public:
     }
 
     HWND window = nullptr;
-    lumeno::Options* options = nullptr;
+    lumeno::OptionsEvents* events = nullptr;
     std::array<std::uint32_t, 2> swatchColours{}; // elements 0 and 2
 
 private:
     friend LRESULT CALLBACK forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
 
-    void toLogic(const std::function<void(lumeno::Options&)>& step)
+    void toLogic(const std::function<void(lumeno::OptionsEvents&)>& step)
     {
-        if (options != nullptr) {
-            Win32Application::runEvent([&] { step(*options); });
+        if (events != nullptr) {
+            Win32Application::runEvent([&] { step(*events); });
         }
     }
 
@@ -223,34 +222,34 @@ private:
         switch (id) {
         case kCommand1:
             if (notification == BN_CLICKED) {
-                toLogic([](lumeno::Options& o) { o.Command1_Click(); });
+                toLogic([](lumeno::OptionsEvents& o) { o.Command1_Click(); });
             }
             break;
         case kCommand2:
             if (notification == BN_CLICKED) {
-                toLogic([](lumeno::Options& o) { o.Command2_Click(); });
+                toLogic([](lumeno::OptionsEvents& o) { o.Command2_Click(); });
             }
             break;
         case kCommand3:
             if (notification == BN_CLICKED) {
-                toLogic([](lumeno::Options& o) { o.Command3_Click(); });
+                toLogic([](lumeno::OptionsEvents& o) { o.Command3_Click(); });
             }
             break;
         case kCommand4:
             if (notification == BN_CLICKED) {
-                toLogic([](lumeno::Options& o) { o.Command4_Click(); });
+                toLogic([](lumeno::OptionsEvents& o) { o.Command4_Click(); });
             }
             break;
         case kCombo2:
             if (notification == CBN_DROPDOWN) {
-                toLogic([](lumeno::Options& o) { o.Combo2_DropDown(); });
+                toLogic([](lumeno::OptionsEvents& o) { o.Combo2_DropDown(); });
             }
             break;
         case kPictureColor0:
         case kPictureColor2:
             if (notification == STN_CLICKED) {
                 const int index = id == kPictureColor0 ? 0 : 2;
-                toLogic([index](lumeno::Options& o) { o.PictureColor_Click(index); });
+                toLogic([index](lumeno::OptionsEvents& o) { o.PictureColor_Click(index); });
             }
             break;
         default:
@@ -273,7 +272,7 @@ private:
         }
         case WM_CLOSE:
             // Closed by its own close button: as cancel.
-            toLogic([](lumeno::Options& o) { o.Form_Unload(); });
+            toLogic([](lumeno::OptionsEvents& o) { o.Form_Unload(); });
             hide();
             return 0;
         case WM_DESTROY:
@@ -293,9 +292,9 @@ Win32OptionsDialog::Win32OptionsDialog() : window_(std::make_unique<Window>()) {
 
 Win32OptionsDialog::~Win32OptionsDialog() = default;
 
-void Win32OptionsDialog::attach(lumeno::Options& options)
+void Win32OptionsDialog::attach(lumeno::OptionsEvents& events)
 {
-    window_->options = &options;
+    window_->events = &events;
 }
 
 void* Win32OptionsDialog::handle() const

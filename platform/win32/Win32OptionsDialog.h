@@ -4,10 +4,6 @@
 
 #include <memory>
 
-namespace lumeno {
-class Options;
-}
-
 namespace platform::win32 {
 
 // The options dialog: a fixed tool window laid out in twips, its texts right to left. Its controls' events
@@ -20,7 +16,8 @@ public:
     Win32OptionsDialog(const Win32OptionsDialog&) = delete;
     Win32OptionsDialog& operator=(const Win32OptionsDialog&) = delete;
 
-    void attach(lumeno::Options& options);
+    // The logic that receives the controls' events.
+    void attach(lumeno::OptionsEvents& events);
     // The dialog's handle (an HWND).
     void* handle() const;
 

@@ -4,9 +4,9 @@
 #include "Win32Application.h"
 #include "Win32Twips.h"
 #include "WindowProcedure.h"
-#include "lumeno/signwindow/Form1.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <windows.h>
 // After windows.h.
@@ -19,9 +19,6 @@ namespace {
 constexpr const wchar_t* kClassName = L"LumenoSignWindow";
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT_PTR kLabelSubclassId = 1;
-// The label's design size; it keeps the width and grows in height when the sign needs more lines.
-constexpr double kLabelWidthTwips = 8850;
-constexpr double kLabelMinimumHeightTwips = 960;
 // As the static control draws its text: centred, wrapped at words, right to left, '&' shown as is.
 constexpr UINT kLabelTextFormat = DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS | DT_RTLREADING | DT_NOPREFIX;
 
@@ -95,15 +92,15 @@ public:
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         // A thin border and no caption: no title bar, and the user cannot resize it.
         CreateWindowExW(0, kClassName, L"", WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, 0, 0,
-                        scale.xToPixels(kLabelWidthTwips), scale.yToPixels(kLabelMinimumHeightTwips), nullptr,
-                        nullptr, instance, this);
+                        scale.xToPixels(lumeno::kLabelDesignSize.x),
+                        scale.yToPixels(lumeno::kLabelDesignSize.y), nullptr, nullptr, instance, this);
         if (window == nullptr) {
             return; // every call then does nothing, as after the close
         }
-        label = CreateWindowExW(WS_EX_RTLREADING, L"STATIC", L"",
-                                WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX | SS_NOTIFY, 0, 0,
-                                scale.xToPixels(kLabelWidthTwips), scale.yToPixels(kLabelMinimumHeightTwips),
-                                window, nullptr, instance, nullptr);
+        label = CreateWindowExW(
+            WS_EX_RTLREADING, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX | SS_NOTIFY, 0,
+            0, scale.xToPixels(lumeno::kLabelDesignSize.x), scale.yToPixels(lumeno::kLabelDesignSize.y),
+            window, nullptr, instance, nullptr);
         SetWindowSubclass(label, &Window::labelProcedure, kLabelSubclassId,
                           reinterpret_cast<DWORD_PTR>(this));
         setBackColor(0x8000000Fu); // button face, until the logic sets its colour
@@ -150,10 +147,10 @@ public:
 private:
     friend LRESULT CALLBACK forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
 
-    void toLogic(const std::function<void(lumeno::Form1&)>& step)
+    void toLogic(const std::function<void(lumeno::SignWindowEvents&)>& step)
     {
-        if (owner_.form_ != nullptr) {
-            Win32Application::runEvent([&] { step(*owner_.form_); });
+        if (owner_.events_ != nullptr) {
+            Win32Application::runEvent([&] { step(*owner_.events_); });
         }
     }
 
@@ -178,12 +175,12 @@ private:
             return TRUE;
         case WM_TIMER:
             if (wParam == kTimerId) {
-                toLogic([](lumeno::Form1& form) { form.Timer1_Timer(); });
+                toLogic([](lumeno::SignWindowEvents& events) { events.Timer1_Timer(); });
             }
             return 0;
         case WM_CLOSE: {
             const HWND closing = window;
-            toLogic([](lumeno::Form1& form) { form.Unload(); });
+            toLogic([](lumeno::SignWindowEvents& events) { events.Unload(); });
             // A window whose logic never loaded it, or already unloaded it, closes all the same.
             if (window == closing && window != nullptr) {
                 DestroyWindow(window);
@@ -194,7 +191,7 @@ private:
             // Windows ends the session without closing its windows: the sign unloads all the same, so
             // that its place and settings are kept.
             if (wParam != FALSE) {
-                toLogic([](lumeno::Form1& form) { form.Unload(); });
+                toLogic([](lumeno::SignWindowEvents& events) { events.Unload(); });
             }
             return 0;
         case WM_DESTROY:
@@ -228,13 +225,15 @@ private:
             lastY_ = y;
             pressed_ = true;
             SetCapture(label);
-            toLogic([&](lumeno::Form1& form) { form.Label1_MouseDown(button, shift, x, y); });
+            toLogic([&](lumeno::SignWindowEvents& events) { events.Label1_MouseDown(button, shift, x, y); });
             return 0;
         }
         case WM_MOUSEMOVE:
             lastX_ = x;
             lastY_ = y;
-            toLogic([&](lumeno::Form1& form) { form.Label1_MouseMove(buttonsOf(wParam), shift, x, y); });
+            toLogic([&](lumeno::SignWindowEvents& events) {
+                events.Label1_MouseMove(buttonsOf(wParam), shift, x, y);
+            });
             return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
@@ -246,7 +245,7 @@ private:
                     ReleaseCapture();
                 }
             }
-            toLogic([&](lumeno::Form1& form) { form.Label1_MouseUp(button, shift, x, y); });
+            toLogic([&](lumeno::SignWindowEvents& events) { events.Label1_MouseUp(button, shift, x, y); });
             return 0;
         }
         case WM_CAPTURECHANGED:
@@ -254,7 +253,8 @@ private:
             // will not come, and the drag must not go on without a button held.
             if (pressed_) {
                 pressed_ = false;
-                toLogic([&](lumeno::Form1& form) { form.Label1_MouseUp(0, 0, lastX_, lastY_); });
+                toLogic(
+                    [&](lumeno::SignWindowEvents& events) { events.Label1_MouseUp(0, 0, lastX_, lastY_); });
             }
             return 0;
         default:
@@ -290,9 +290,9 @@ Win32SignWindow::Window& Win32SignWindow::window() const
     return *window_;
 }
 
-void Win32SignWindow::attach(lumeno::Form1& form)
+void Win32SignWindow::attach(lumeno::SignWindowEvents& events)
 {
-    form_ = &form;
+    events_ = &events;
 }
 
 void* Win32SignWindow::handle() const
@@ -348,8 +348,8 @@ void Win32SignWindow::setLabelPosition(lumeno::Twips topLeft)
 lumeno::Twips Win32SignWindow::labelSize() const
 {
     Window& w = window();
-    const int width = w.scale.xToPixels(kLabelWidthTwips);
-    int height = w.scale.yToPixels(kLabelMinimumHeightTwips);
+    const int width = w.scale.xToPixels(lumeno::kLabelDesignSize.x);
+    int height = w.scale.yToPixels(lumeno::kLabelDesignSize.y);
     if (w.label != nullptr) {
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w.label)) + 1, L'\0');
         text.resize(
