@@ -2,8 +2,10 @@
 
 #include "lumeno/calendar/DaySign.h"
 #include "lumeno/options/Options.h"
+#include "lumeno/options/qt/OptionsDialog.h"
 #include "lumeno/settings/ModIni.h"
 #include "lumeno/signwindow/Form1.h"
+#include "lumeno/signwindow/qt/SignWindow.h"
 #include "lumeno/startup/ModMain.h"
 #include "platform/ProgramLocations.h"
 #include "platform/jet/JetConnection.h"
@@ -15,8 +17,6 @@
 #include "platform/posix/PosixVersionProbe.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtOptionsDialog.h"
-#include "platform/qt/QtSignWindow.h"
 
 #include <QApplication>
 #include <clocale>
@@ -36,7 +36,7 @@ struct OptionsWindow
         view.attach(logic);
     }
 
-    platform::qt::QtOptionsDialog view;
+    lumeno::qt::QtOptionsDialog view;
     lumeno::Options logic;
 };
 
@@ -83,7 +83,7 @@ int main(int argc, char* argv[])
 
     // The options dialog is made on its first opening; it applies itself to the sign window.
     std::optional<OptionsWindow> options;
-    platform::qt::QtSignWindow signView(application);
+    lumeno::qt::QtSignWindow signView(application);
     lumeno::Form1 form1({settings, fonts, ini, daySign, signView, version, program, [&] {
                              if (!options) {
                                  options.emplace(

@@ -2,8 +2,10 @@
 
 #include "lumeno/calendar/DaySign.h"
 #include "lumeno/options/Options.h"
+#include "lumeno/options/win32/OptionsDialog.h"
 #include "lumeno/settings/ModIni.h"
 #include "lumeno/signwindow/Form1.h"
+#include "lumeno/signwindow/win32/SignWindow.h"
 #include "lumeno/startup/ModMain.h"
 #include "platform/ProgramLocations.h"
 #include "platform/jet/JetConnection.h"
@@ -13,10 +15,8 @@
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32FileStore.h"
 #include "platform/win32/Win32MessageBoxes.h"
-#include "platform/win32/Win32OptionsDialog.h"
 #include "platform/win32/Win32ProgramServices.h"
 #include "platform/win32/Win32RegionalSettings.h"
-#include "platform/win32/Win32SignWindow.h"
 #include "platform/win32/Win32TextCodec.h"
 #include "platform/win32/Win32VersionProbe.h"
 
@@ -37,7 +37,7 @@ struct OptionsWindow
         view.attach(logic);
     }
 
-    platform::win32::Win32OptionsDialog view;
+    lumeno::win32::Win32OptionsDialog view;
     lumeno::Options logic;
 };
 
@@ -88,7 +88,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 
     // The options dialog is made on its first opening; it applies itself to the sign window.
     std::optional<OptionsWindow> options;
-    platform::win32::Win32SignWindow signView;
+    lumeno::win32::Win32SignWindow signView;
     lumeno::Form1 form1({settings, fonts, ini, daySign, signView, version, program, [&] {
                              if (!options) {
                                  options.emplace(

@@ -1,9 +1,7 @@
-// The message loop with the program's own windows.
+// The message loop, twips and colours.
 
 #include "Win32Application.h"
 
-#include "Win32OptionsDialog.h"
-#include "Win32SignWindow.h"
 #include "Win32TestDesktop.h"
 #include "Win32Twips.h"
 
@@ -35,52 +33,6 @@ TEST(Win32ApplicationLoop, AFailureInAnEventEndsTheLoopAndComesOutOfIt)
     SetTimer(nullptr, 0, 10, failingEvent);
     EXPECT_THROW(application.exec(), std::runtime_error);
     EXPECT_NO_THROW(Win32Application::rethrowKeptFailure()) << "thrown once";
-}
-
-HWND dialogToClose = nullptr;
-bool loopOutlivedTheSign = false;
-
-void CALLBACK closeTheDialog(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    KillTimer(nullptr, timer);
-    loopOutlivedTheSign = true;
-    PostMessageW(dialogToClose, WM_CLOSE, 0, 0);
-}
-
-TEST(Win32ApplicationLoop, EndsWhenTheLastWindowGoesOffTheScreen)
-{
-    Win32Application application;
-    Win32SignWindow sign;
-    Win32OptionsDialog options;
-    sign.show();
-    options.show();
-    const auto signHandle = static_cast<HWND>(sign.handle());
-    dialogToClose = static_cast<HWND>(options.handle());
-    // The sign goes first; the open dialog keeps the program running until it closes too.
-    PostMessageW(signHandle, WM_CLOSE, 0, 0);
-    SetTimer(nullptr, 0, 300, closeTheDialog);
-    EXPECT_EQ(application.exec(), 0);
-    EXPECT_TRUE(loopOutlivedTheSign);
-    EXPECT_FALSE(IsWindow(signHandle));
-    EXPECT_FALSE(IsWindowVisible(dialogToClose));
-}
-
-TEST(Win32ApplicationLoop, TabMovesThroughTheDialogsControls)
-{
-    Win32Application application;
-    Win32OptionsDialog options;
-    options.show();
-    const auto dialog = static_cast<HWND>(options.handle());
-    const HWND combo1 = GetWindow(dialog, GW_CHILD);
-    SetFocus(combo1);
-    ASSERT_EQ(GetFocus(), combo1);
-    PostMessageW(combo1, WM_KEYDOWN, VK_TAB, 0);
-    PostMessageW(combo1, WM_KEYUP, VK_TAB, 0);
-    Win32Application::quit();
-    application.exec();
-    EXPECT_EQ(GetFocus(), GetNextDlgTabItem(dialog, combo1, FALSE));
-    EXPECT_NE(GetFocus(), combo1);
-    options.close();
 }
 
 TEST(Win32TwipsScale, FollowsTheScreensDpi)

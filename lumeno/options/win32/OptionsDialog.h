@@ -4,18 +4,22 @@
 
 #include <memory>
 
-namespace platform::qt {
+namespace lumeno::win32 {
 
-// The options dialog: a fixed tool window laid out in twips, right to left. Its controls' events go
-// to the dialog's logic.
-class QtOptionsDialog final : public lumeno::OptionsView
+// The options dialog: a fixed tool window laid out in twips, its texts right to left. Its controls' events
+// go to the dialog's logic. Closing hides it; the next opening shows the same window again.
+class Win32OptionsDialog final : public lumeno::OptionsView
 {
 public:
-    QtOptionsDialog();
-    ~QtOptionsDialog() override;
+    Win32OptionsDialog();
+    ~Win32OptionsDialog() override;
+    Win32OptionsDialog(const Win32OptionsDialog&) = delete;
+    Win32OptionsDialog& operator=(const Win32OptionsDialog&) = delete;
 
     // The logic that receives the controls' events.
     void attach(lumeno::OptionsEvents& events);
+    // The dialog's handle (an HWND).
+    void* handle() const;
 
     void setCheck1(int value) override;
     int check1() const override;
@@ -33,4 +37,4 @@ private:
     std::unique_ptr<Window> window_;
 };
 
-} // namespace platform::qt
+} // namespace lumeno::win32

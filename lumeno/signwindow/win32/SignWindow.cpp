@@ -1,9 +1,9 @@
-#include "Win32SignWindow.h"
+#include "SignWindow.h"
 
-#include "WideText.h"
-#include "Win32Application.h"
-#include "Win32Twips.h"
-#include "WindowProcedure.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Application.h"
+#include "platform/win32/Win32Twips.h"
+#include "platform/win32/WindowProcedure.h"
 
 #include <algorithm>
 #include <functional>
@@ -13,8 +13,11 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-namespace platform::win32 {
+namespace lumeno::win32 {
 namespace {
+
+using namespace platform::win32;
+using platform::TwipsScale;
 
 constexpr const wchar_t* kClassName = L"LumenoSignWindow";
 constexpr UINT_PTR kTimerId = 1;
@@ -145,7 +148,7 @@ public:
     bool loading = true; // until the first show
 
 private:
-    friend LRESULT CALLBACK forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT CALLBACK platform::win32::forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
 
     void toLogic(const std::function<void(lumeno::SignWindowEvents&)>& step)
     {
@@ -478,4 +481,4 @@ void Win32SignWindow::close()
     }
 }
 
-} // namespace platform::win32
+} // namespace lumeno::win32

@@ -4,22 +4,18 @@
 
 #include <memory>
 
-namespace platform::win32 {
+namespace lumeno::qt {
 
-// The options dialog: a fixed tool window laid out in twips, its texts right to left. Its controls' events
-// go to the dialog's logic. Closing hides it; the next opening shows the same window again.
-class Win32OptionsDialog final : public lumeno::OptionsView
+// The options dialog: a fixed tool window laid out in twips, right to left. Its controls' events go
+// to the dialog's logic.
+class QtOptionsDialog final : public lumeno::OptionsView
 {
 public:
-    Win32OptionsDialog();
-    ~Win32OptionsDialog() override;
-    Win32OptionsDialog(const Win32OptionsDialog&) = delete;
-    Win32OptionsDialog& operator=(const Win32OptionsDialog&) = delete;
+    QtOptionsDialog();
+    ~QtOptionsDialog() override;
 
     // The logic that receives the controls' events.
     void attach(lumeno::OptionsEvents& events);
-    // The dialog's handle (an HWND).
-    void* handle() const;
 
     void setCheck1(int value) override;
     int check1() const override;
@@ -37,4 +33,4 @@ private:
     std::unique_ptr<Window> window_;
 };
 
-} // namespace platform::win32
+} // namespace lumeno::qt

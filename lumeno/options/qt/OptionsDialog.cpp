@@ -1,7 +1,7 @@
-#include "QtOptionsDialog.h"
+#include "OptionsDialog.h"
 
-#include "QtColours.h"
-#include "QtTwips.h"
+#include "platform/qt/QtColours.h"
+#include "platform/qt/QtTwips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,8 +13,11 @@
 #include <QWidget>
 #include <functional>
 
-namespace platform::qt {
+namespace lumeno::qt {
 namespace {
+
+using namespace platform::qt;
+using platform::TwipsScale;
 
 constexpr double kClientWidth = 4965;
 constexpr double kClientHeight = 3150;
@@ -219,4 +222,4 @@ void QtOptionsDialog::close()
     window_->closingFromLogic = false;
 }
 
-} // namespace platform::qt
+} // namespace lumeno::qt

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace platform::win32 {
+namespace lumeno::win32 {
 
 // The sign window: a popup with a thin border and no caption, holding a static label laid out right to
 // left. Its mouse, timer and close events go to the window's logic; twips follow the screen's DPI. Once
@@ -48,4 +48,4 @@ private:
     lumeno::SignWindowEvents* events_ = nullptr;
 };
 
-} // namespace platform::win32
+} // namespace lumeno::win32

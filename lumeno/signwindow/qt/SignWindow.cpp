@@ -1,7 +1,7 @@
-#include "QtSignWindow.h"
+#include "SignWindow.h"
 
-#include "QtColours.h"
-#include "QtTwips.h"
+#include "platform/qt/QtColours.h"
+#include "platform/qt/QtTwips.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -18,8 +18,11 @@
 #include <iostream>
 #include <utility>
 
-namespace platform::qt {
+namespace lumeno::qt {
 namespace {
+
+using namespace platform::qt;
+using platform::TwipsScale;
 
 int buttonValue(Qt::MouseButton button)
 {
@@ -134,7 +137,8 @@ private:
     QtSignWindow& owner_;
 };
 
-QtSignWindow::QtSignWindow(QtApplication& application, std::function<void(const std::string&)> say)
+QtSignWindow::QtSignWindow(platform::qt::QtApplication& application,
+                           std::function<void(const std::string&)> say)
     : application_(application), say_(std::move(say))
 {}
 
@@ -313,4 +317,4 @@ void QtSignWindow::close()
     window().close();
 }
 
-} // namespace platform::qt
+} // namespace lumeno::qt

@@ -1,9 +1,9 @@
-#include "Win32OptionsDialog.h"
+#include "OptionsDialog.h"
 
-#include "WideText.h"
-#include "Win32Application.h"
-#include "Win32Twips.h"
-#include "WindowProcedure.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Application.h"
+#include "platform/win32/Win32Twips.h"
+#include "platform/win32/WindowProcedure.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +11,11 @@
 
 #include <windows.h>
 
-namespace platform::win32 {
+namespace lumeno::win32 {
 namespace {
+
+using namespace platform::win32;
+using platform::TwipsScale;
 
 constexpr const wchar_t* kClassName = L"LumenoOptions";
 constexpr double kClientWidth = 4965;
@@ -208,7 +211,7 @@ public:
     std::array<std::uint32_t, 2> swatchColours{}; // elements 0 and 2
 
 private:
-    friend LRESULT CALLBACK forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT CALLBACK platform::win32::forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
 
     void toLogic(const std::function<void(lumeno::OptionsEvents&)>& step)
     {
@@ -388,4 +391,4 @@ void Win32OptionsDialog::close()
     window_->hide();
 }
 
-} // namespace platform::win32
+} // namespace lumeno::win32

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QtApplication.h"
 #include "lumeno/signwindow/SignWindowView.h"
+#include "platform/qt/QtApplication.h"
 
 #include <QTimer>
 #include <functional>
@@ -12,7 +12,7 @@
 class QLabel;
 class QWidget;
 
-namespace platform::qt {
+namespace lumeno::qt {
 
 // The frameless window that shows the sign, right to left. Its mouse, timer and close events go to the
 // window's logic.
@@ -22,7 +22,7 @@ public:
     // The window itself is made on first use. On a desktop without X (Wayland only) the window cannot
     // place itself, stay on top or be translucent; the settings that ask for it are named once through
     // `say`, when the sign first shows.
-    explicit QtSignWindow(QtApplication& application,
+    explicit QtSignWindow(platform::qt::QtApplication& application,
                           std::function<void(const std::string& line)> say = sayOnStandardError);
     ~QtSignWindow() override;
 
@@ -55,7 +55,7 @@ private:
     Window& window() const;
     bool placesItself() const;
 
-    QtApplication& application_;
+    platform::qt::QtApplication& application_;
     std::function<void(const std::string&)> say_;
     // Without X: what the loading sign asked for in vain. Its stored place is kept as its place.
     std::optional<lumeno::Twips> askedPosition_;
@@ -66,4 +66,4 @@ private:
     bool loading_ = true; // until the first show()
 };
 
-} // namespace platform::qt
+} // namespace lumeno::qt
