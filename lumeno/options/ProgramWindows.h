@@ -77,7 +77,7 @@ private:
     }
 
     ProgramWindowsEnvironment env_;
-    // Declared first, so that the dialog goes last.
+    // Before the sign window, so that the dialog is destroyed after it.
     std::optional<OptionsWindow> options_;
     SignView signView_;
     Form1 form1_;
