@@ -4,11 +4,7 @@
 
 #include <memory>
 
-namespace lumeno {
-class Options;
-}
-
-namespace platform::win32 {
+namespace lumeno::win32 {
 
 // The options dialog: a fixed tool window laid out in twips, its texts right to left. Its controls' events
 // go to the dialog's logic. Closing hides it; the next opening shows the same window again.
@@ -20,7 +16,8 @@ public:
     Win32OptionsDialog(const Win32OptionsDialog&) = delete;
     Win32OptionsDialog& operator=(const Win32OptionsDialog&) = delete;
 
-    void attach(lumeno::Options& options);
+    // The logic that receives the controls' events.
+    void attach(lumeno::OptionsEvents& events);
     // The dialog's handle (an HWND).
     void* handle() const;
 
@@ -40,4 +37,4 @@ private:
     std::unique_ptr<Window> window_;
 };
 
-} // namespace platform::win32
+} // namespace lumeno::win32

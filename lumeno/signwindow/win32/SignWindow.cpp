@@ -1,26 +1,27 @@
-#include "Win32SignWindow.h"
+#include "SignWindow.h"
 
-#include "WideText.h"
-#include "Win32Application.h"
-#include "WindowProcedure.h"
-#include "lumeno/signwindow/Form1.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Application.h"
+#include "platform/win32/Win32Twips.h"
+#include "platform/win32/WindowProcedure.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <windows.h>
 // After windows.h.
 #include <commctrl.h>
 #include <windowsx.h>
 
-namespace platform::win32 {
+namespace lumeno::win32 {
 namespace {
+
+using namespace platform::win32;
+using platform::TwipsScale;
 
 constexpr const wchar_t* kClassName = L"LumenoSignWindow";
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT_PTR kLabelSubclassId = 1;
-// The label's design size; it keeps the width and grows in height when the sign needs more lines.
-constexpr double kLabelWidthTwips = 8850;
-constexpr double kLabelMinimumHeightTwips = 960;
 // As the static control draws its text: centred, wrapped at words, right to left, '&' shown as is.
 constexpr UINT kLabelTextFormat = DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS | DT_RTLREADING | DT_NOPREFIX;
 
@@ -94,15 +95,15 @@ public:
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         // A thin border and no caption: no title bar, and the user cannot resize it.
         CreateWindowExW(0, kClassName, L"", WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, 0, 0,
-                        scale.xToPixels(kLabelWidthTwips), scale.yToPixels(kLabelMinimumHeightTwips), nullptr,
-                        nullptr, instance, this);
+                        scale.xToPixels(lumeno::kLabelDesignSize.x),
+                        scale.yToPixels(lumeno::kLabelDesignSize.y), nullptr, nullptr, instance, this);
         if (window == nullptr) {
             return; // every call then does nothing, as after the close
         }
-        label = CreateWindowExW(WS_EX_RTLREADING, L"STATIC", L"",
-                                WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX | SS_NOTIFY, 0, 0,
-                                scale.xToPixels(kLabelWidthTwips), scale.yToPixels(kLabelMinimumHeightTwips),
-                                window, nullptr, instance, nullptr);
+        label = CreateWindowExW(
+            WS_EX_RTLREADING, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX | SS_NOTIFY, 0,
+            0, scale.xToPixels(lumeno::kLabelDesignSize.x), scale.yToPixels(lumeno::kLabelDesignSize.y),
+            window, nullptr, instance, nullptr);
         SetWindowSubclass(label, &Window::labelProcedure, kLabelSubclassId,
                           reinterpret_cast<DWORD_PTR>(this));
         setBackColor(0x8000000Fu); // button face, until the logic sets its colour
@@ -137,7 +138,7 @@ public:
         }
     }
 
-    const TwipsScale scale = TwipsScale::ofScreen();
+    const TwipsScale scale = screenTwipsScale();
     HWND window = nullptr; // null once closed
     HWND label = nullptr;
     HFONT font = nullptr;
@@ -147,12 +148,12 @@ public:
     bool loading = true; // until the first show
 
 private:
-    friend LRESULT CALLBACK forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT CALLBACK platform::win32::forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
 
-    void toLogic(const std::function<void(lumeno::Form1&)>& step)
+    void toLogic(const std::function<void(lumeno::SignWindowEvents&)>& step)
     {
-        if (owner_.form_ != nullptr) {
-            Win32Application::runEvent([&] { step(*owner_.form_); });
+        if (owner_.events_ != nullptr) {
+            Win32Application::runEvent([&] { step(*owner_.events_); });
         }
     }
 
@@ -177,12 +178,12 @@ private:
             return TRUE;
         case WM_TIMER:
             if (wParam == kTimerId) {
-                toLogic([](lumeno::Form1& form) { form.Timer1_Timer(); });
+                toLogic([](lumeno::SignWindowEvents& events) { events.Timer1_Timer(); });
             }
             return 0;
         case WM_CLOSE: {
             const HWND closing = window;
-            toLogic([](lumeno::Form1& form) { form.Unload(); });
+            toLogic([](lumeno::SignWindowEvents& events) { events.Unload(); });
             // A window whose logic never loaded it, or already unloaded it, closes all the same.
             if (window == closing && window != nullptr) {
                 DestroyWindow(window);
@@ -193,7 +194,7 @@ private:
             // Windows ends the session without closing its windows: the sign unloads all the same, so
             // that its place and settings are kept.
             if (wParam != FALSE) {
-                toLogic([](lumeno::Form1& form) { form.Unload(); });
+                toLogic([](lumeno::SignWindowEvents& events) { events.Unload(); });
             }
             return 0;
         case WM_DESTROY:
@@ -227,13 +228,15 @@ private:
             lastY_ = y;
             pressed_ = true;
             SetCapture(label);
-            toLogic([&](lumeno::Form1& form) { form.Label1_MouseDown(button, shift, x, y); });
+            toLogic([&](lumeno::SignWindowEvents& events) { events.Label1_MouseDown(button, shift, x, y); });
             return 0;
         }
         case WM_MOUSEMOVE:
             lastX_ = x;
             lastY_ = y;
-            toLogic([&](lumeno::Form1& form) { form.Label1_MouseMove(buttonsOf(wParam), shift, x, y); });
+            toLogic([&](lumeno::SignWindowEvents& events) {
+                events.Label1_MouseMove(buttonsOf(wParam), shift, x, y);
+            });
             return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
@@ -245,7 +248,7 @@ private:
                     ReleaseCapture();
                 }
             }
-            toLogic([&](lumeno::Form1& form) { form.Label1_MouseUp(button, shift, x, y); });
+            toLogic([&](lumeno::SignWindowEvents& events) { events.Label1_MouseUp(button, shift, x, y); });
             return 0;
         }
         case WM_CAPTURECHANGED:
@@ -253,7 +256,8 @@ private:
             // will not come, and the drag must not go on without a button held.
             if (pressed_) {
                 pressed_ = false;
-                toLogic([&](lumeno::Form1& form) { form.Label1_MouseUp(0, 0, lastX_, lastY_); });
+                toLogic(
+                    [&](lumeno::SignWindowEvents& events) { events.Label1_MouseUp(0, 0, lastX_, lastY_); });
             }
             return 0;
         default:
@@ -289,9 +293,9 @@ Win32SignWindow::Window& Win32SignWindow::window() const
     return *window_;
 }
 
-void Win32SignWindow::attach(lumeno::Form1& form)
+void Win32SignWindow::attach(lumeno::SignWindowEvents& events)
 {
-    form_ = &form;
+    events_ = &events;
 }
 
 void* Win32SignWindow::handle() const
@@ -320,7 +324,7 @@ void Win32SignWindow::setLabelFont(const lumeno::FontHolder& font)
     if (w.label == nullptr) {
         return;
     }
-    const HFONT made = CreateFontW(w.scale.fontHeight(font.size), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
+    const HFONT made = CreateFontW(fontHeight(w.scale, font.size), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
                                    font.italic ? TRUE : FALSE, FALSE, FALSE, ARABIC_CHARSET,
                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                    DEFAULT_PITCH | FF_DONTCARE, widen(font.family).c_str());
@@ -347,8 +351,8 @@ void Win32SignWindow::setLabelPosition(lumeno::Twips topLeft)
 lumeno::Twips Win32SignWindow::labelSize() const
 {
     Window& w = window();
-    const int width = w.scale.xToPixels(kLabelWidthTwips);
-    int height = w.scale.yToPixels(kLabelMinimumHeightTwips);
+    const int width = w.scale.xToPixels(lumeno::kLabelDesignSize.x);
+    int height = w.scale.yToPixels(lumeno::kLabelDesignSize.y);
     if (w.label != nullptr) {
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w.label)) + 1, L'\0');
         text.resize(
@@ -477,4 +481,4 @@ void Win32SignWindow::close()
     }
 }
 
-} // namespace platform::win32
+} // namespace lumeno::win32

@@ -4,11 +4,7 @@
 
 #include <memory>
 
-namespace lumeno {
-class Options;
-}
-
-namespace platform::qt {
+namespace lumeno::qt {
 
 // The options dialog: a fixed tool window laid out in twips, right to left. Its controls' events go
 // to the dialog's logic.
@@ -18,7 +14,8 @@ public:
     QtOptionsDialog();
     ~QtOptionsDialog() override;
 
-    void attach(lumeno::Options& options);
+    // The logic that receives the controls' events.
+    void attach(lumeno::OptionsEvents& events);
 
     void setCheck1(int value) override;
     int check1() const override;
@@ -36,4 +33,4 @@ private:
     std::unique_ptr<Window> window_;
 };
 
-} // namespace platform::qt
+} // namespace lumeno::qt

@@ -1,14 +1,15 @@
 // The options dialog under a real Options, on a 96 DPI screen (15 twips to the pixel).
 
-#include "Win32OptionsDialog.h"
+#include "OptionsDialog.h"
 
-#include "WideText.h"
-#include "Win32Application.h"
-#include "Win32TestDesktop.h"
 #include "lumeno/options/Options.h"
 #include "lumeno/settings/testing/SettingsInMemory.h"
 #include "lumeno/signwindow/testing/RecordingSignWindowView.h"
+#include "lumeno/signwindow/win32/SignWindow.h"
 #include "platform/testing/Fakes.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Application.h"
+#include "platform/win32/Win32TestDesktop.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -18,10 +19,11 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::win32 {
+namespace lumeno::win32 {
 namespace {
 
 using namespace platform::testing;
+using namespace platform::win32;
 using namespace platform::win32::testing;
 
 int twipsToPixels(int twips)
@@ -364,5 +366,53 @@ TEST_F(Win32OptionsDialogEvents, TheEndButtonEndsTheProgramWithoutStoring)
     view.close();
 }
 
+// The message loop with the program's own windows.
+
+HWND dialogToClose = nullptr;
+bool loopOutlivedTheSign = false;
+
+void CALLBACK closeTheDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    loopOutlivedTheSign = true;
+    PostMessageW(dialogToClose, WM_CLOSE, 0, 0);
+}
+
+TEST(Win32ApplicationLoop, EndsWhenTheLastWindowGoesOffTheScreen)
+{
+    Win32Application application;
+    Win32SignWindow sign;
+    Win32OptionsDialog options;
+    sign.show();
+    options.show();
+    const auto signHandle = static_cast<HWND>(sign.handle());
+    dialogToClose = static_cast<HWND>(options.handle());
+    // The sign goes first; the open dialog keeps the program running until it closes too.
+    PostMessageW(signHandle, WM_CLOSE, 0, 0);
+    SetTimer(nullptr, 0, 300, closeTheDialog);
+    EXPECT_EQ(application.exec(), 0);
+    EXPECT_TRUE(loopOutlivedTheSign);
+    EXPECT_FALSE(IsWindow(signHandle));
+    EXPECT_FALSE(IsWindowVisible(dialogToClose));
+}
+
+TEST(Win32ApplicationLoop, TabMovesThroughTheDialogsControls)
+{
+    Win32Application application;
+    Win32OptionsDialog options;
+    options.show();
+    const auto dialog = static_cast<HWND>(options.handle());
+    const HWND combo1 = GetWindow(dialog, GW_CHILD);
+    SetFocus(combo1);
+    ASSERT_EQ(GetFocus(), combo1);
+    PostMessageW(combo1, WM_KEYDOWN, VK_TAB, 0);
+    PostMessageW(combo1, WM_KEYUP, VK_TAB, 0);
+    Win32Application::quit();
+    application.exec();
+    EXPECT_EQ(GetFocus(), GetNextDlgTabItem(dialog, combo1, FALSE));
+    EXPECT_NE(GetFocus(), combo1);
+    options.close();
+}
+
 } // namespace
-} // namespace platform::win32
+} // namespace lumeno::win32

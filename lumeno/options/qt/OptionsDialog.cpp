@@ -1,8 +1,7 @@
-#include "QtOptionsDialog.h"
+#include "OptionsDialog.h"
 
-#include "QtColours.h"
-#include "QtTwips.h"
-#include "lumeno/options/Options.h"
+#include "platform/qt/QtColours.h"
+#include "platform/qt/QtTwips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,9 +11,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 
-namespace platform::qt {
+namespace lumeno::qt {
 namespace {
+
+using namespace platform::qt;
+using platform::TwipsScale;
 
 constexpr double kClientWidth = 4965;
 constexpr double kClientHeight = 3150;
@@ -72,13 +75,13 @@ public:
         setObjectName(QStringLiteral("options"));
         setWindowTitle(QStringLiteral("الأختيارات"));
         setLayoutDirection(Qt::RightToLeft);
-        const TwipsScale scale(*this);
+        const TwipsScale scale = twipsScaleOf(*this);
         setFixedSize(scale.xToPixels(kClientWidth), scale.yToPixels(kClientHeight));
 
         const auto place = [&scale](QWidget* control, const char* name, double left, double top, double width,
                                     double height) {
             control->setObjectName(QString::fromLatin1(name));
-            control->setGeometry(scale.toPixels(left, top, width, height));
+            control->setGeometry(toPixels(scale, left, top, width, height));
         };
         const auto label = [this](const char* text) {
             auto* control = new QLabel(QString::fromUtf8(text), this);
@@ -119,7 +122,7 @@ public:
         }
     }
 
-    lumeno::Options* options = nullptr;
+    lumeno::OptionsEvents* events = nullptr;
     DropDownList* combo1 = nullptr;
     DropDownList* combo2 = nullptr;
     QPushButton* command1 = nullptr;
@@ -135,8 +138,8 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         // Closed by its own close button: as cancel.
-        if (!closingFromLogic && options != nullptr) {
-            options->Form_Unload();
+        if (!closingFromLogic && events != nullptr) {
+            events->Form_Unload();
         }
         event->accept();
     }
@@ -146,17 +149,17 @@ QtOptionsDialog::QtOptionsDialog() : window_(std::make_unique<Window>()) {}
 
 QtOptionsDialog::~QtOptionsDialog() = default;
 
-void QtOptionsDialog::attach(lumeno::Options& options)
+void QtOptionsDialog::attach(lumeno::OptionsEvents& events)
 {
     Window& w = *window_;
-    w.options = &options;
-    QObject::connect(w.command1, &QPushButton::clicked, &w, [&options] { options.Command1_Click(); });
-    QObject::connect(w.command2, &QPushButton::clicked, &w, [&options] { options.Command2_Click(); });
-    QObject::connect(w.command3, &QPushButton::clicked, &w, [&options] { options.Command3_Click(); });
-    QObject::connect(w.command4, &QPushButton::clicked, &w, [&options] { options.Command4_Click(); });
-    w.combo2->onDropDown = [&options] { options.Combo2_DropDown(); };
-    w.pictureColor0->onClick = [&options] { options.PictureColor_Click(0); };
-    w.pictureColor2->onClick = [&options] { options.PictureColor_Click(2); };
+    w.events = &events;
+    QObject::connect(w.command1, &QPushButton::clicked, &w, [&events] { events.Command1_Click(); });
+    QObject::connect(w.command2, &QPushButton::clicked, &w, [&events] { events.Command2_Click(); });
+    QObject::connect(w.command3, &QPushButton::clicked, &w, [&events] { events.Command3_Click(); });
+    QObject::connect(w.command4, &QPushButton::clicked, &w, [&events] { events.Command4_Click(); });
+    w.combo2->onDropDown = [&events] { events.Combo2_DropDown(); };
+    w.pictureColor0->onClick = [&events] { events.PictureColor_Click(0); };
+    w.pictureColor2->onClick = [&events] { events.PictureColor_Click(2); };
 }
 
 void QtOptionsDialog::setCheck1(int value)
@@ -219,4 +222,4 @@ void QtOptionsDialog::close()
     window_->closingFromLogic = false;
 }
 
-} // namespace platform::qt
+} // namespace lumeno::qt

@@ -1,4 +1,4 @@
-#include "DesktopSession.h"
+#include "QtDesktopSession.h"
 
 #include <ostream>
 #include <set>

@@ -1,22 +1,23 @@
 // The sign window under a real Form1, on a 96 DPI screen (15 twips to the pixel).
 
-#include "Win32SignWindow.h"
+#include "SignWindow.h"
 
-#include "WideText.h"
-#include "Win32Application.h"
-#include "Win32TestDesktop.h"
 #include "lumeno/settings/testing/SettingsInMemory.h"
 #include "lumeno/signwindow/Form1.h"
 #include "platform/testing/Fakes.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Application.h"
+#include "platform/win32/Win32TestDesktop.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-namespace platform::win32 {
+namespace lumeno::win32 {
 namespace {
 
 using namespace platform::testing;
+using namespace platform::win32;
 using namespace platform::win32::testing;
 
 constexpr const char* kIni = "/opt/lumeno/lumeno.ini";
@@ -350,4 +351,4 @@ TEST_F(Win32SignWindowTest, BackgroundShowsBehindTheLabel)
 }
 
 } // namespace
-} // namespace platform::win32
+} // namespace lumeno::win32

@@ -4,11 +4,7 @@
 
 #include <memory>
 
-namespace lumeno {
-class Form1;
-}
-
-namespace platform::win32 {
+namespace lumeno::win32 {
 
 // The sign window: a popup with a thin border and no caption, holding a static label laid out right to
 // left. Its mouse, timer and close events go to the window's logic; twips follow the screen's DPI. Once
@@ -22,7 +18,7 @@ public:
     Win32SignWindow& operator=(const Win32SignWindow&) = delete;
 
     // The logic that receives the window's events.
-    void attach(lumeno::Form1& form);
+    void attach(lumeno::SignWindowEvents& events);
     // The window's handle (an HWND), made on first use.
     void* handle() const;
 
@@ -49,7 +45,7 @@ private:
     Window& window() const;
 
     mutable std::unique_ptr<Window> window_;
-    lumeno::Form1* form_ = nullptr;
+    lumeno::SignWindowEvents* events_ = nullptr;
 };
 
-} // namespace platform::win32
+} // namespace lumeno::win32

@@ -1,8 +1,7 @@
-#include "QtSignWindow.h"
+#include "SignWindow.h"
 
-#include "QtColours.h"
-#include "QtTwips.h"
-#include "lumeno/signwindow/Form1.h"
+#include "platform/qt/QtColours.h"
+#include "platform/qt/QtTwips.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -19,12 +18,11 @@
 #include <iostream>
 #include <utility>
 
-namespace platform::qt {
+namespace lumeno::qt {
 namespace {
 
-// The label's design size; it keeps the width and grows in height when the sign needs more lines.
-constexpr double kLabelWidthTwips = 8850;
-constexpr double kLabelMinimumHeightTwips = 960;
+using namespace platform::qt;
+using platform::TwipsScale;
 
 int buttonValue(Qt::MouseButton button)
 {
@@ -78,8 +76,8 @@ public:
         label->installEventFilter(this);
 
         connect(&timer, &QTimer::timeout, this, [this] {
-            if (owner_.form_ != nullptr) {
-                owner_.form_->Timer1_Timer();
+            if (owner_.events_ != nullptr) {
+                owner_.events_->Timer1_Timer();
             }
         });
     }
@@ -94,24 +92,24 @@ protected:
         const auto type = event->type();
         const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                            type == QEvent::MouseButtonRelease;
-        if (owner_.form_ == nullptr || watched != label || !mouse) {
+        if (owner_.events_ == nullptr || watched != label || !mouse) {
             return QWidget::eventFilter(watched, event);
         }
         const auto* pointer = static_cast<QMouseEvent*>(event);
-        const TwipsScale scale(*this);
+        const TwipsScale scale = twipsScaleOf(*this);
         const auto x = static_cast<float>(scale.xToTwips(pointer->position().x()));
         const auto y = static_cast<float>(scale.yToTwips(pointer->position().y()));
         const int shift = shiftValue(pointer->modifiers());
-        lumeno::Form1& form = *owner_.form_;
+        lumeno::SignWindowEvents& events = *owner_.events_;
         switch (type) {
         case QEvent::MouseButtonPress:
-            form.Label1_MouseDown(buttonValue(pointer->button()), shift, x, y);
+            events.Label1_MouseDown(buttonValue(pointer->button()), shift, x, y);
             break;
         case QEvent::MouseMove:
-            form.Label1_MouseMove(buttonsValue(pointer->buttons()), shift, x, y);
+            events.Label1_MouseMove(buttonsValue(pointer->buttons()), shift, x, y);
             break;
         default:
-            form.Label1_MouseUp(buttonValue(pointer->button()), shift, x, y);
+            events.Label1_MouseUp(buttonValue(pointer->button()), shift, x, y);
             break;
         }
         return true;
@@ -129,8 +127,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override
     {
-        if (owner_.form_ != nullptr) {
-            owner_.form_->Unload();
+        if (owner_.events_ != nullptr) {
+            owner_.events_->Unload();
         }
         event->accept();
     }
@@ -139,7 +137,8 @@ private:
     QtSignWindow& owner_;
 };
 
-QtSignWindow::QtSignWindow(QtApplication& application, std::function<void(const std::string&)> say)
+QtSignWindow::QtSignWindow(platform::qt::QtApplication& application,
+                           std::function<void(const std::string&)> say)
     : application_(application), say_(std::move(say))
 {}
 
@@ -198,17 +197,17 @@ void QtSignWindow::setLabelFont(const lumeno::FontHolder& font)
 
 void QtSignWindow::setLabelPosition(lumeno::Twips topLeft)
 {
-    const TwipsScale scale(window());
+    const TwipsScale scale = twipsScaleOf(window());
     window().label->move(scale.xToPixels(topLeft.x), scale.yToPixels(topLeft.y));
 }
 
 // The label takes the size it reports, like a label that sizes itself to its text.
 lumeno::Twips QtSignWindow::labelSize() const
 {
-    const TwipsScale scale(window());
-    const int width = scale.xToPixels(kLabelWidthTwips);
+    const TwipsScale scale = twipsScaleOf(window());
+    const int width = scale.xToPixels(lumeno::kLabelDesignSize.x);
     const int height =
-        std::max(scale.yToPixels(kLabelMinimumHeightTwips), window().label->heightForWidth(width));
+        std::max(scale.yToPixels(lumeno::kLabelDesignSize.y), window().label->heightForWidth(width));
     window().label->setFixedSize(width, height);
     return {scale.xToTwips(width), scale.yToTwips(height)};
 }
@@ -225,7 +224,7 @@ lumeno::Twips QtSignWindow::windowPosition() const
     if (askedPosition_) {
         return *askedPosition_; // the stored place survives a session that could not use it
     }
-    const TwipsScale scale(window());
+    const TwipsScale scale = twipsScaleOf(window());
     return {scale.xToTwips(window().pos().x()), scale.yToTwips(window().pos().y())};
 }
 
@@ -235,20 +234,20 @@ void QtSignWindow::setWindowPosition(lumeno::Twips topLeft)
     if (!placesItself() && window().loading) {
         askedPosition_ = topLeft;
     }
-    const TwipsScale scale(window());
+    const TwipsScale scale = twipsScaleOf(window());
     window().move(scale.xToPixels(topLeft.x), scale.yToPixels(topLeft.y));
 }
 
 void QtSignWindow::setWindowSize(lumeno::Twips size)
 {
-    const TwipsScale scale(window());
+    const TwipsScale scale = twipsScaleOf(window());
     window().setFixedSize(scale.xToPixels(size.x), scale.yToPixels(size.y)); // the user cannot resize it
 }
 
 // In the same scale as the window's position, so that both compare.
 std::vector<lumeno::TwipsArea> QtSignWindow::screenAreas() const
 {
-    const TwipsScale scale(window());
+    const TwipsScale scale = twipsScaleOf(window());
     std::vector<lumeno::TwipsArea> areas;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
@@ -318,4 +317,4 @@ void QtSignWindow::close()
     window().close();
 }
 
-} // namespace platform::qt
+} // namespace lumeno::qt

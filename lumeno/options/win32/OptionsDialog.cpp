@@ -1,9 +1,9 @@
-#include "Win32OptionsDialog.h"
+#include "OptionsDialog.h"
 
-#include "WideText.h"
-#include "Win32Application.h"
-#include "WindowProcedure.h"
-#include "lumeno/options/Options.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Application.h"
+#include "platform/win32/Win32Twips.h"
+#include "platform/win32/WindowProcedure.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +11,11 @@
 
 #include <windows.h>
 
-namespace platform::win32 {
+namespace lumeno::win32 {
 namespace {
+
+using namespace platform::win32;
+using platform::TwipsScale;
 
 constexpr const wchar_t* kClassName = L"LumenoOptions";
 constexpr double kClientWidth = 4965;
@@ -86,7 +89,7 @@ HFONT dialogFont(const TwipsScale& scale)
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0) == FALSE) {
         return nullptr;
     }
-    metrics.lfMessageFont.lfHeight = scale.fontHeight(kDesignFontPoints);
+    metrics.lfMessageFont.lfHeight = fontHeight(scale, kDesignFontPoints);
     metrics.lfMessageFont.lfWidth = 0;
     return CreateFontIndirectW(&metrics.lfMessageFont);
 }
@@ -127,7 +130,7 @@ public:
         }();
         (void)registered;
 
-        const TwipsScale scale = TwipsScale::ofScreen();
+        const TwipsScale scale = screenTwipsScale();
         RECT frame{0, 0, scale.xToPixels(kClientWidth), scale.yToPixels(kClientHeight)};
         AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
         const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -204,16 +207,16 @@ public:
     }
 
     HWND window = nullptr;
-    lumeno::Options* options = nullptr;
+    lumeno::OptionsEvents* events = nullptr;
     std::array<std::uint32_t, 2> swatchColours{}; // elements 0 and 2
 
 private:
-    friend LRESULT CALLBACK forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT CALLBACK platform::win32::forwardToOwner<Window>(HWND, UINT, WPARAM, LPARAM);
 
-    void toLogic(const std::function<void(lumeno::Options&)>& step)
+    void toLogic(const std::function<void(lumeno::OptionsEvents&)>& step)
     {
-        if (options != nullptr) {
-            Win32Application::runEvent([&] { step(*options); });
+        if (events != nullptr) {
+            Win32Application::runEvent([&] { step(*events); });
         }
     }
 
@@ -222,34 +225,34 @@ private:
         switch (id) {
         case kCommand1:
             if (notification == BN_CLICKED) {
-                toLogic([](lumeno::Options& o) { o.Command1_Click(); });
+                toLogic([](lumeno::OptionsEvents& o) { o.Command1_Click(); });
             }
             break;
         case kCommand2:
             if (notification == BN_CLICKED) {
-                toLogic([](lumeno::Options& o) { o.Command2_Click(); });
+                toLogic([](lumeno::OptionsEvents& o) { o.Command2_Click(); });
             }
             break;
         case kCommand3:
             if (notification == BN_CLICKED) {
-                toLogic([](lumeno::Options& o) { o.Command3_Click(); });
+                toLogic([](lumeno::OptionsEvents& o) { o.Command3_Click(); });
             }
             break;
         case kCommand4:
             if (notification == BN_CLICKED) {
-                toLogic([](lumeno::Options& o) { o.Command4_Click(); });
+                toLogic([](lumeno::OptionsEvents& o) { o.Command4_Click(); });
             }
             break;
         case kCombo2:
             if (notification == CBN_DROPDOWN) {
-                toLogic([](lumeno::Options& o) { o.Combo2_DropDown(); });
+                toLogic([](lumeno::OptionsEvents& o) { o.Combo2_DropDown(); });
             }
             break;
         case kPictureColor0:
         case kPictureColor2:
             if (notification == STN_CLICKED) {
                 const int index = id == kPictureColor0 ? 0 : 2;
-                toLogic([index](lumeno::Options& o) { o.PictureColor_Click(index); });
+                toLogic([index](lumeno::OptionsEvents& o) { o.PictureColor_Click(index); });
             }
             break;
         default:
@@ -272,7 +275,7 @@ private:
         }
         case WM_CLOSE:
             // Closed by its own close button: as cancel.
-            toLogic([](lumeno::Options& o) { o.Form_Unload(); });
+            toLogic([](lumeno::OptionsEvents& o) { o.Form_Unload(); });
             hide();
             return 0;
         case WM_DESTROY:
@@ -292,9 +295,9 @@ Win32OptionsDialog::Win32OptionsDialog() : window_(std::make_unique<Window>()) {
 
 Win32OptionsDialog::~Win32OptionsDialog() = default;
 
-void Win32OptionsDialog::attach(lumeno::Options& options)
+void Win32OptionsDialog::attach(lumeno::OptionsEvents& events)
 {
-    window_->options = &options;
+    window_->events = &events;
 }
 
 void* Win32OptionsDialog::handle() const
@@ -388,4 +391,4 @@ void Win32OptionsDialog::close()
     window_->hide();
 }
 
-} // namespace platform::win32
+} // namespace lumeno::win32

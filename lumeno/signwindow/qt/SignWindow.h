@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QtApplication.h"
 #include "lumeno/signwindow/SignWindowView.h"
+#include "platform/qt/QtApplication.h"
 
 #include <QTimer>
 #include <functional>
@@ -12,11 +12,7 @@
 class QLabel;
 class QWidget;
 
-namespace lumeno {
-class Form1;
-}
-
-namespace platform::qt {
+namespace lumeno::qt {
 
 // The frameless window that shows the sign, right to left. Its mouse, timer and close events go to the
 // window's logic.
@@ -26,12 +22,12 @@ public:
     // The window itself is made on first use. On a desktop without X (Wayland only) the window cannot
     // place itself, stay on top or be translucent; the settings that ask for it are named once through
     // `say`, when the sign first shows.
-    explicit QtSignWindow(QtApplication& application,
+    explicit QtSignWindow(platform::qt::QtApplication& application,
                           std::function<void(const std::string& line)> say = sayOnStandardError);
     ~QtSignWindow() override;
 
     // The logic that receives the window's events.
-    void attach(lumeno::Form1& form) { form_ = &form; }
+    void attach(lumeno::SignWindowEvents& events) { events_ = &events; }
     QWidget& widget();
 
     void setLabelCaption(const std::string& text) override;
@@ -59,15 +55,15 @@ private:
     Window& window() const;
     bool placesItself() const;
 
-    QtApplication& application_;
+    platform::qt::QtApplication& application_;
     std::function<void(const std::string&)> say_;
     // Without X: what the loading sign asked for in vain. Its stored place is kept as its place.
     std::optional<lumeno::Twips> askedPosition_;
     bool askedOnTop_ = false;
     bool askedTranslucent_ = false;
     mutable std::unique_ptr<Window> window_;
-    lumeno::Form1* form_ = nullptr;
+    lumeno::SignWindowEvents* events_ = nullptr;
     bool loading_ = true; // until the first show()
 };
 
-} // namespace platform::qt
+} // namespace lumeno::qt
