@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -228,4 +228,4 @@ TEST(ExecutableFolder, IsTheFolderOfThisTestProgram)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::posix

@@ -11,7 +11,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,4 +164,4 @@ TEST_F(Win32FileStoreTest, SaysWhyWhenThereIsNoPlaceForTheFile)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::win32

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,4 +124,4 @@ TEST(Win32SecretFile, CreatesANewFileOnly)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::win32

@@ -1,4 +1,4 @@
-#include "ProgramLocations.h"
+#include "PosixProgramLocations.h"
 
 #include "PosixFileStore.h"
 #include "platform/testing/TemporaryFolder.h"
@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -187,4 +187,4 @@ TEST(ProgramLocations, TheSettingsFolderIsMadeAtTheFirstSaveForItsOwnerOnly)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::posix
