@@ -1,7 +1,6 @@
 #include "PosixFileStore.h"
 
 #include "platform/testing/FileStoreContract.h"
-#include "platform/testing/TemporaryFolder.h"
 
 #include <cerrno>
 #include <csignal>
@@ -27,30 +26,9 @@ namespace fs = std::filesystem;
 using platform::testing::FileStoreAdapter;
 using platform::testing::FileStoreContract;
 
-class PosixFileStoreTest : public ::testing::Test
+class PosixFileStoreTest : public platform::testing::FileStoreTestFolder
 {
 protected:
-    platform::testing::TemporaryFolder temporary{"lumeno-files"};
-
-    void SetUp() override
-    {
-        ASSERT_FALSE(temporary.path().empty());
-        folder = temporary.path();
-        path = folder + "/lumeno.ini";
-    }
-
-    void writeDirectly(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
-    std::string contentOf(const std::string& file) const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::size_t entriesInFolder() const
-    {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-    }
-
     // Runs `body` in a child process that ends without any clean-up, as a crash would.
     template <typename Body>
     void inDyingChild(Body body) const
@@ -65,8 +43,6 @@ protected:
         ASSERT_EQ(waitpid(child, &status, 0), child);
     }
 
-    std::string folder;
-    std::string path;
     PosixFileStore store;
 };
 

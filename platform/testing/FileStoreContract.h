@@ -32,7 +32,8 @@ inline std::filesystem::path fromUtf8(const std::string& text)
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-class FileStoreContract : public ::testing::TestWithParam<FileStoreAdapter>
+// A new folder for a test's files, and helpers that look at them without the store under test.
+class FileStoreTestFolder : public ::testing::Test
 {
 protected:
     TemporaryFolder temporary{"lumeno-files"};
@@ -66,6 +67,11 @@ protected:
 
     std::string folder;
     std::string path;
+};
+
+class FileStoreContract : public FileStoreTestFolder, public ::testing::WithParamInterface<FileStoreAdapter>
+{
+protected:
     std::unique_ptr<FileStore> owned = GetParam().make();
     FileStore& store = *owned;
 };

@@ -1,6 +1,7 @@
 // What the secret file functions do on every system; each backend's tests build this file in.
 #include "platform/ProgramLocations.h"
 #include "platform/SecretFile.h"
+#include "platform/testing/FileStoreContract.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
@@ -12,11 +13,6 @@ namespace platform::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path fromUtf8(const std::string& text)
-{
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
 
 TEST(SecretFile, IsCreatedOnceAndNeverReplaced)
 {

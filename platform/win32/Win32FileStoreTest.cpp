@@ -1,7 +1,6 @@
 #include "Win32FileStore.h"
 
 #include "platform/testing/FileStoreContract.h"
-#include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,39 +19,14 @@ using platform::testing::FileStoreAdapter;
 using platform::testing::FileStoreContract;
 using platform::testing::fromUtf8;
 
-class Win32FileStoreTest : public ::testing::Test
+class Win32FileStoreTest : public platform::testing::FileStoreTestFolder
 {
 protected:
-    platform::testing::TemporaryFolder temporary{"lumeno-files"};
-
-    void SetUp() override
-    {
-        ASSERT_FALSE(temporary.path().empty());
-        folder = temporary.path();
-        path = folder + "/lumeno.ini";
-    }
-
-    void writeDirectly(const std::string& content) const
-    {
-        std::ofstream(fromUtf8(path), std::ios::binary) << content;
-    }
-    std::string contentOf(const std::string& file) const
-    {
-        std::ifstream in(fromUtf8(file), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::size_t entriesInFolder() const
-    {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-    }
     DWORD attributesOf(const std::string& file) const
     {
         return GetFileAttributesW(fromUtf8(file).wstring().c_str());
     }
 
-    std::string folder;
-    std::string path;
     Win32FileStore store;
 };
 

@@ -1,5 +1,6 @@
 #include "Win32ProgramLocations.h"
 
+#include "platform/testing/FileStoreContract.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
@@ -10,11 +11,7 @@ namespace platform::win32 {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path fromUtf8(const std::string& text)
-{
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
+using platform::testing::fromUtf8;
 
 TEST(Win32ProgramLocations, PortableOrInstalledByWhetherTheFolderTakesFiles)
 {
