@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
     platform::LocaleTextCodec codec;
     platform::PosixRegionalSettings regional(codec);
     platform::PosixClock clock;
-    platform::PosixFileStore disk;
+    platform::posix::PosixFileStore disk;
     platform::FolderMakingFileStore files(disk);
 
     lumeno::Settings settings;

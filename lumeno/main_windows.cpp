@@ -55,7 +55,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     platform::Win32TextCodec codec;
     platform::Win32RegionalSettings regional;
     platform::Win32Clock clock;
-    platform::Win32FileStore disk;
+    platform::win32::Win32FileStore disk;
     platform::FolderMakingFileStore files(disk);
 
     lumeno::Settings settings;

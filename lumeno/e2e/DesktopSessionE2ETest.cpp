@@ -228,7 +228,7 @@ protected:
 
     std::string folder;
     std::string runtime;
-    platform::PosixFileStore files;
+    platform::posix::PosixFileStore files;
     platform::LocaleTextCodec codec;
     platform::PosixRegionalSettings regional{codec};
     platform::PosixClock clock;

@@ -170,7 +170,7 @@ protected:
     }
 
     std::string folder;
-    platform::PosixFileStore files;
+    platform::posix::PosixFileStore files;
     platform::LocaleTextCodec codec;
     platform::PosixRegionalSettings regional{codec};
     platform::PosixClock clock;

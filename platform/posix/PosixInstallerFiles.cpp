@@ -135,7 +135,7 @@ bool PosixInstallerFiles::copyFile(const std::string& from, const std::string& t
     if (source < 0) {
         return false;
     }
-    AtomicFileWriter destination(to);
+    posix::AtomicFileWriter destination(to);
     bool ok = destination.isOpen();
     std::array<char, 65536> buffer{};
     while (ok) {
@@ -230,7 +230,7 @@ IniProfileFiles::Open* IniProfileFiles::acquire(const std::string& path)
     }
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    const int lockFd = lockBeside(path);
+    const int lockFd = posix::lockBeside(path);
     if (lockFd < 0) {
         return nullptr;
     }
@@ -302,7 +302,7 @@ bool IniProfileFiles::flush(const std::string& file)
         for (const Line& line : loaded->second.lines) {
             text += line.text + "\n";
         }
-        AtomicFileWriter writer(path);
+        posix::AtomicFileWriter writer(path);
         stored = writer.write(text) && writer.commit();
     }
     close(loaded->second.lockFd); // lets the next writer in

@@ -1,4 +1,4 @@
-#include "ProgramLocations.h"
+#include "PosixProgramLocations.h"
 
 #include "PosixFileStore.h"
 
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 constexpr const char* kSystemPasswordFile = "/etc/lumeno/lumeno.password";
@@ -37,6 +37,37 @@ std::optional<std::string> environmentValue(const char* name)
 
 } // namespace
 
+LocationEnvironment currentLocationEnvironment()
+{
+    LocationEnvironment environment{
+        environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"), {}, environmentValue("XDG_DATA_HOME")};
+    if (!isAbsolute(environment.home)) {
+        if (const passwd* account = getpwuid(getuid()); account != nullptr && account->pw_dir != nullptr) {
+            environment.accountHome = account->pw_dir;
+        }
+    }
+    return environment;
+}
+
+std::optional<std::string> xdgFolder(XdgFolder folder, const LocationEnvironment& environment)
+{
+    const bool config = folder == XdgFolder::Config;
+    const std::optional<std::string>& value = config ? environment.xdgConfigHome : environment.xdgDataHome;
+    const char* underHome = config ? "/.config" : "/.local/share";
+    std::optional<std::string> found;
+    if (isAbsolute(value)) {
+        found = *value;
+    } else if (isAbsolute(environment.home)) {
+        found = *environment.home + underHome;
+    } else if (isAbsolute(environment.accountHome)) {
+        found = environment.accountHome + underHome;
+    }
+    while (found && !found->empty() && found->back() == '/') {
+        found->pop_back();
+    }
+    return found;
+}
+
 ProgramLocations programLocations(const std::string& executableFolder,
                                   const std::function<bool(const std::string&)>& isFolder,
                                   const LocationEnvironment& environment)
@@ -47,21 +78,8 @@ ProgramLocations programLocations(const std::string& executableFolder,
         return {false, executableFolder, executableFolder, {executableFolder + "/lumeno.password"}};
     }
 
-    // A relative or empty XDG_CONFIG_HOME is to be ignored, as is a relative HOME.
-    std::optional<std::string> configHome;
-    if (isAbsolute(environment.xdgConfigHome)) {
-        configHome = *environment.xdgConfigHome;
-    } else if (isAbsolute(environment.home)) {
-        configHome = *environment.home + "/.config";
-    } else if (isAbsolute(environment.accountHome)) {
-        configHome = environment.accountHome + "/.config";
-    }
-
     ProgramLocations locations{true, std::string(), shared, {}};
-    if (configHome) {
-        while (!configHome->empty() && configHome->back() == '/') {
-            configHome->pop_back();
-        }
+    if (const std::optional<std::string> configHome = xdgFolder(XdgFolder::Config, environment)) {
         locations.settingsFolder = *configHome + "/lumeno";
         locations.passwordFiles.push_back(locations.settingsFolder + "/lumeno.password");
     }
@@ -69,22 +87,20 @@ ProgramLocations programLocations(const std::string& executableFolder,
     return locations;
 }
 
+} // namespace platform::posix
+
+namespace platform {
+
 ProgramLocations currentProgramLocations()
 {
-    LocationEnvironment environment{environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"), {}};
-    if (!isAbsolute(environment.xdgConfigHome) && !isAbsolute(environment.home)) {
-        if (const passwd* account = getpwuid(getuid()); account != nullptr && account->pw_dir != nullptr) {
-            environment.accountHome = account->pw_dir;
-        }
-    }
-    return programLocations(
-        executableFolder(),
+    return posix::programLocations(
+        posix::executableFolder(),
         [](const std::string& path) {
             struct stat info
             {};
             return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
         },
-        environment);
+        posix::currentLocationEnvironment());
 }
 
 bool makePrivateFolders(const std::string& folder)
@@ -99,14 +115,6 @@ bool makePrivateFolders(const std::string& folder)
         return false;
     }
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool FolderMakingFileStore::replaceWhole(const std::string& path, std::string_view bytes)
-{
-    if (const std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0) {
-        (void)makePrivateFolders(path.substr(0, slash));
-    }
-    return files_.replaceWhole(path, bytes);
 }
 
 } // namespace platform

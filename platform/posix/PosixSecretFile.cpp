@@ -1,8 +1,7 @@
-#include "platform/SecretFile.h"
-
 #include "PosixFileStore.h"
+#include "platform/SecretFile.h"
+#include "platform/shared/SystemFiles.h"
 
-#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -11,15 +10,9 @@
 
 namespace platform {
 
-std::optional<std::string> readSecretFile(const std::string& path)
+FileContents readSystemFile(const std::string& path)
 {
-    FileContents contents = PosixFileStore().readWhole(path);
-    if (contents.status != ReadStatus::Ok) {
-        return std::nullopt;
-    }
-    std::string& text = contents.bytes;
-    text.erase(std::min(text.find_first_of("\r\n"), text.size()));
-    return std::move(text);
+    return posix::PosixFileStore().readWhole(path);
 }
 
 bool createSecretFile(const std::string& path, const std::string& secret)

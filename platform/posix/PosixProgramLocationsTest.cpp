@@ -1,4 +1,4 @@
-#include "ProgramLocations.h"
+#include "PosixProgramLocations.h"
 
 #include "PosixFileStore.h"
 #include "platform/testing/TemporaryFolder.h"
@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -137,27 +137,37 @@ TEST(ProgramLocations, FollowTheLayoutAndTheEnvironment)
     }
 }
 
-TEST(ProgramLocations, ThePasswordIsTheFirstReadableFile)
+// lumeno's settings and fontinstaller's folders follow the same rules.
+TEST(ProgramLocations, XdgFoldersFollowTheEnvironment)
 {
-    testing::TemporaryFolder temporary("lumeno-locations");
-    ASSERT_FALSE(temporary.path().empty());
-    const std::string user = temporary.path() + "/user/lumeno.password";
-    const std::string system = temporary.path() + "/system/lumeno.password";
-    fs::create_directories(temporary.path() + "/system");
-    std::ofstream(system) << "system secret\n";
-
-    EXPECT_EQ(readFirstSecretFile({}), std::nullopt);
-    auto found = readFirstSecretFile({user, system});
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->path, system);
-    EXPECT_EQ(found->secret, "system secret");
-
-    fs::create_directories(temporary.path() + "/user");
-    std::ofstream(user) << "user secret\n";
-    found = readFirstSecretFile({user, system});
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->path, user);
-    EXPECT_EQ(found->secret, "user secret");
+    struct Case
+    {
+        const char* name;
+        LocationEnvironment environment;
+        std::optional<std::string> config;
+        std::optional<std::string> data;
+    };
+    const Case cases[] = {
+        {"both set", {"/c", "/home/ana", "", "/d"}, "/c", "/d"},
+        {"unset: under HOME", {std::nullopt, "/home/ana", ""}, "/home/ana/.config", "/home/ana/.local/share"},
+        {"empty: under HOME", {"", "/home/ana", "", ""}, "/home/ana/.config", "/home/ana/.local/share"},
+        {"relative: under HOME", {"c", "/home/ana", "", "d"}, "/home/ana/.config", "/home/ana/.local/share"},
+        {"trailing slashes dropped", {"/c//", "/home/ana/", "", "/d/"}, "/c", "/d"},
+        {"HOME relative: the account's home",
+         {std::nullopt, "ana", "/home/ana"},
+         "/home/ana/.config",
+         "/home/ana/.local/share"},
+        {"HOME unset: the account's home",
+         {std::nullopt, std::nullopt, "/root"},
+         "/root/.config",
+         "/root/.local/share"},
+        {"no home at all", {std::nullopt, std::nullopt, ""}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(xdgFolder(XdgFolder::Config, c.environment), c.config);
+        EXPECT_EQ(xdgFolder(XdgFolder::Data, c.environment), c.data);
+    }
 }
 
 TEST(ProgramLocations, TheSettingsFolderIsMadeAtTheFirstSaveForItsOwnerOnly)
@@ -187,4 +197,4 @@ TEST(ProgramLocations, TheSettingsFolderIsMadeAtTheFirstSaveForItsOwnerOnly)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::posix
