@@ -7,6 +7,7 @@
 # nothing here asks Wine which fonts it knows: the checks read the registry with "wine reg", the fonts
 # folder and win.ini, and compare them with what they held before each run.
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/wine-prefix.sh"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -39,11 +40,9 @@ trap cleanup EXIT
 # The copy gets a wineserver of its own (the server belongs to the prefix folder); the given prefix is
 # only read.
 cp -a "$WINEPREFIX" "$work/prefix"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
-export XDG_DATA_HOME=$WINEPREFIX/xdg/data XDG_CONFIG_HOME=$WINEPREFIX/xdg/config
+use_wine_prefix "$work/prefix"
 own_server=$WINEPREFIX
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1
+start_wine_server >/dev/null 2>&1
 
 shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
 fonts_key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'

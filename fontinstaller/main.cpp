@@ -5,6 +5,7 @@
 #include "platform/fontconfig/FontconfigResources.h"
 #include "platform/posix/PosixInstallerFiles.h"
 #include "platform/posix/PosixProfileFiles.h"
+#include "platform/posix/PosixProgramLocations.h"
 #include "platform/posix/PosixRegistry.h"
 #include "platform/posix/PosixVersionProbe.h"
 #include "platform/posix/TerminalMessageBoxes.h"
@@ -12,33 +13,20 @@
 #include "platform/qt/QtDialogs.h"
 
 #include <clocale>
-#include <cstdlib>
 #include <string>
-
-namespace {
-
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-// $XDG_..._HOME, or its default under the home folder.
-std::string xdgFolder(const char* variable, const char* fallback)
-{
-    const std::string value = environment(variable);
-    return !value.empty() ? value : environment("HOME") + "/" + fallback;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
     (void)std::setlocale(LC_ALL, "");
 
     // The registry's hives and win.ini live together; the user's fonts folder is where fontconfig looks.
-    const std::string systemFolder = xdgFolder("XDG_CONFIG_HOME", ".config") + "/fontinstaller";
-    const std::string fontsFolder = xdgFolder("XDG_DATA_HOME", ".local/share") + "/fonts";
+    // Without any home, the root's folders, as an unset HOME gave.
+    using platform::posix::XdgFolder;
+    const platform::posix::LocationEnvironment environment = platform::posix::currentLocationEnvironment();
+    const std::string systemFolder =
+        platform::posix::xdgFolder(XdgFolder::Config, environment).value_or("/.config") + "/fontinstaller";
+    const std::string fontsFolder =
+        platform::posix::xdgFolder(XdgFolder::Data, environment).value_or("/.local/share") + "/fonts";
 
     platform::posix::PosixRegistry registry(systemFolder, fontsFolder);
     platform::posix::PosixInstallerFiles files;

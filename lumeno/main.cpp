@@ -1,9 +1,10 @@
 // lumeno: shows the sign of the day. This file only wires the platform's backends to the logic.
 
 #include "lumeno/calendar/DaySign.h"
-#include "lumeno/options/Options.h"
+#include "lumeno/options/ProgramWindows.h"
+#include "lumeno/options/qt/OptionsDialog.h"
 #include "lumeno/settings/ModIni.h"
-#include "lumeno/signwindow/Form1.h"
+#include "lumeno/signwindow/qt/SignWindow.h"
 #include "lumeno/startup/ModMain.h"
 #include "platform/ProgramLocations.h"
 #include "platform/jet/JetConnection.h"
@@ -15,32 +16,12 @@
 #include "platform/posix/PosixVersionProbe.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtOptionsDialog.h"
-#include "platform/qt/QtSignWindow.h"
 
 #include <QApplication>
 #include <clocale>
 #include <cstdio>
-#include <functional>
 #include <iostream>
 #include <optional>
-
-namespace {
-
-// The options dialog's window and logic, made together.
-struct OptionsWindow
-{
-    explicit OptionsWindow(const std::function<lumeno::OptionsEnvironment(lumeno::OptionsView&)>& environment)
-        : logic(environment(view))
-    {
-        view.attach(logic);
-    }
-
-    platform::qt::QtOptionsDialog view;
-    lumeno::Options logic;
-};
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -63,7 +44,7 @@ int main(int argc, char* argv[])
     platform::posix::PosixTextCodec codec;
     platform::posix::PosixRegionalSettings regional(codec);
     platform::posix::PosixClock clock;
-    platform::PosixFileStore disk;
+    platform::posix::PosixFileStore disk;
     platform::FolderMakingFileStore files(disk);
 
     lumeno::Settings settings;
@@ -81,27 +62,15 @@ int main(int argc, char* argv[])
     platform::qt::QtColorDialog colorDialog(application);
     platform::qt::QtFontDialog fontDialog(application);
 
-    // The options dialog is made on its first opening; it applies itself to the sign window.
-    std::optional<OptionsWindow> options;
-    platform::qt::QtSignWindow signView(application);
-    lumeno::Form1 form1({settings, fonts, ini, daySign, signView, version, program, [&] {
-                             if (!options) {
-                                 options.emplace(
-                                     [&](lumeno::OptionsView& view) -> lumeno::OptionsEnvironment {
-                                         return {settings,    fonts,      ini,      form1,   view,
-                                                 colorDialog, fontDialog, messages, version, program};
-                                     });
-                             }
-                             options->logic.ShowOrBringToFront();
-                         }});
-    signView.attach(form1);
+    lumeno::ProgramWindows<lumeno::qt::QtSignWindow, lumeno::qt::QtOptionsDialog> windows(
+        {settings, fonts, ini, daySign, colorDialog, fontDialog, messages, version, program}, application);
 
     // The database password is a deployment setting, readable by its owner only.
     std::optional<platform::FoundSecret> found = platform::readFirstSecretFile(locations.passwordFiles);
     std::string password = found ? std::move(found->secret) : std::string();
 
     lumeno::ModMain startup({ini, settings, DatabaseConnection, std::move(password),
-                             [&form1] { form1.Show(); }, messages, fileDialog, program,
+                             [&windows] { windows.form1().Show(); }, messages, fileDialog, program,
                              [&application] { application.get(); }});
     startup.Main();
     return application.exec();

@@ -1,9 +1,10 @@
 // lumeno on Windows: shows the sign of the day. This file only wires the Win32 backends to the logic.
 
 #include "lumeno/calendar/DaySign.h"
-#include "lumeno/options/Options.h"
+#include "lumeno/options/ProgramWindows.h"
+#include "lumeno/options/win32/OptionsDialog.h"
 #include "lumeno/settings/ModIni.h"
-#include "lumeno/signwindow/Form1.h"
+#include "lumeno/signwindow/win32/SignWindow.h"
 #include "lumeno/startup/ModMain.h"
 #include "platform/ProgramLocations.h"
 #include "platform/jet/JetConnection.h"
@@ -13,33 +14,17 @@
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32FileStore.h"
 #include "platform/win32/Win32MessageBoxes.h"
-#include "platform/win32/Win32OptionsDialog.h"
 #include "platform/win32/Win32ProgramServices.h"
 #include "platform/win32/Win32RegionalSettings.h"
-#include "platform/win32/Win32SignWindow.h"
 #include "platform/win32/Win32TextCodec.h"
 #include "platform/win32/Win32VersionProbe.h"
 
-#include <functional>
 #include <iostream>
 #include <optional>
 
 #include <windows.h>
 
 namespace {
-
-// The options dialog's window and logic, made together.
-struct OptionsWindow
-{
-    explicit OptionsWindow(const std::function<lumeno::OptionsEnvironment(lumeno::OptionsView&)>& environment)
-        : logic(environment(view))
-    {
-        view.attach(logic);
-    }
-
-    platform::win32::Win32OptionsDialog view;
-    lumeno::Options logic;
-};
 
 // A program without a console: a line for the user goes to a debugger, and to stderr when the caller
 // gave one.
@@ -70,7 +55,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     platform::win32::Win32TextCodec codec;
     platform::win32::Win32RegionalSettings regional;
     platform::win32::Win32Clock clock;
-    platform::Win32FileStore disk;
+    platform::win32::Win32FileStore disk;
     platform::FolderMakingFileStore files(disk);
 
     lumeno::Settings settings;
@@ -86,20 +71,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     platform::win32::Win32ColorDialog colorDialog;
     platform::win32::Win32FontDialog fontDialog;
 
-    // The options dialog is made on its first opening; it applies itself to the sign window.
-    std::optional<OptionsWindow> options;
-    platform::win32::Win32SignWindow signView;
-    lumeno::Form1 form1({settings, fonts, ini, daySign, signView, version, program, [&] {
-                             if (!options) {
-                                 options.emplace(
-                                     [&](lumeno::OptionsView& view) -> lumeno::OptionsEnvironment {
-                                         return {settings,    fonts,      ini,      form1,   view,
-                                                 colorDialog, fontDialog, messages, version, program};
-                                     });
-                             }
-                             options->logic.ShowOrBringToFront();
-                         }});
-    signView.attach(form1);
+    lumeno::ProgramWindows<lumeno::win32::Win32SignWindow, lumeno::win32::Win32OptionsDialog> windows(
+        {settings, fonts, ini, daySign, colorDialog, fontDialog, messages, version, program});
 
     // The database password is a deployment setting; the file beside the program is readable by the
     // machine's users, as a password built into the program would be.
@@ -107,7 +80,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     std::string password = found ? std::move(found->secret) : std::string();
 
     lumeno::ModMain startup({ini, settings, DatabaseConnection, std::move(password),
-                             [&form1] { form1.Show(); }, messages, fileDialog, program});
+                             [&windows] { windows.form1().Show(); }, messages, fileDialog, program});
     startup.Main();
     return application.exec();
 }

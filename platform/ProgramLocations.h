@@ -55,8 +55,7 @@ public:
     explicit FolderMakingFileStore(FileStore& files) : files_(files) {}
 
     FileContents readWhole(const std::string& path) const override { return files_.readWhole(path); }
-    bool replaceWhole(const std::string& path, std::string_view bytes) override;
-    std::string lastFailure() const override { return files_.lastFailure(); }
+    std::unique_ptr<FileWriter> startWriting(const std::string& path, WriteMode mode) override;
 
 private:
     FileStore& files_;

@@ -8,8 +8,8 @@ namespace platform {
 // A one-line secret kept in a file that only its owner may read, such as the database password.
 // Paths are UTF-8. Each system's backend supplies these.
 
-// The file's first line without its line end; nothing when the file cannot be read. On Windows a UTF-8
-// byte order mark is dropped too, as Notepad writes one.
+// The file's first line without its line end and without a UTF-8 byte order mark, as Notepad writes one;
+// nothing when the file cannot be read.
 std::optional<std::string> readSecretFile(const std::string& path);
 
 // Creates the file with the secret as its only line, for its owner alone: mode 0600 on POSIX, the

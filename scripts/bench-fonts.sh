@@ -13,7 +13,7 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 if ((${#missing[@]} > 0)); then
-    source scripts/apt-get.sh
+    source scripts/lib/apt-get.sh
     apt_get update
     apt_get install -y --no-install-recommends "${missing[@]}"
 fi

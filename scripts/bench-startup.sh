@@ -10,16 +10,15 @@ bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target lumeno sample-database minimal_label map_timer >/dev/null
 
+source scripts/lib/private-desktop.sh
 workdir=$(mktemp -d)
 cleanup() {
-    kill "${xvfb_pid:-}" 2>/dev/null || true
+    stop_private_desktop
     rm -rf "$workdir"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$workdir/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [[ -s "$workdir/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$workdir/display")"
+start_private_desktop "$workdir" bare
+export DISPLAY=$LUMENO_E2E_DISPLAY
 export XDG_RUNTIME_DIR="$workdir/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 

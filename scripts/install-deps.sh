@@ -27,6 +27,6 @@ if ((${#missing[@]} == 0)); then
 fi
 
 echo "Installing: ${missing[*]}"
-source "$(dirname "$0")/apt-get.sh"
+source "$(dirname "$0")/lib/apt-get.sh"
 apt_get update
 apt_get install -y --no-install-recommends "${missing[@]}"

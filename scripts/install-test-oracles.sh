@@ -16,7 +16,7 @@ command -v mdb-export >/dev/null || apt_packages+=(mdbtools)
 command -v node >/dev/null || apt_packages+=(nodejs npm)
 if ((${#apt_packages[@]} > 0)); then
     echo "Installing: ${apt_packages[*]}"
-    source "$(dirname "$0")/apt-get.sh"
+    source "$(dirname "$0")/lib/apt-get.sh"
     apt_get update
     apt_get install -y --no-install-recommends "${apt_packages[@]}"
 fi

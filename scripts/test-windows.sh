@@ -32,22 +32,12 @@ if [[ -z "${LUMENO_E2E_DISPLAY:-}" ]]; then
 fi
 export DISPLAY=$LUMENO_E2E_DISPLAY
 
-# The same prefix and settings as the preset's emulator: no Mono or Gecko (no prompts), and no menu
-# entries or file associations; the menu folders each Wine start makes go into the prefix, not the home.
-export WINEPREFIX=$PWD/build/windows-x64/wineprefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
-export XDG_DATA_HOME=$WINEPREFIX/xdg/data XDG_CONFIG_HOME=$WINEPREFIX/xdg/config
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-    echo "== windows-x64: Wine prefix"
-    rm -rf "$WINEPREFIX"
-    # wineboot may report that it could not start the desktop, yet make the prefix.
-    wineboot --init >/dev/null 2>&1 || true
-    wineserver --wait
-    [[ -f "$WINEPREFIX/system.reg" ]] || { echo "wineboot made no Wine prefix" >&2; exit 1; }
-fi
-# One server for every case (each case is one Wine process), and a first start before the clock runs.
-wineserver --persistent
-wine cmd /c exit
+# The same prefix and settings as the preset's emulator; one server for every case (each case is one Wine
+# process).
+source scripts/lib/wine-prefix.sh
+use_wine_prefix "$PWD/build/windows-x64/wineprefix"
+make_wine_prefix
+start_wine_server
 
 echo "== windows-x64: test under Wine"
 ctest --preset windows-x64

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Runs one Windows test program under Wine; the preset's emulator. Now and then, on a loaded machine, a Wine
-# process dies before the program prints its first line (no output, nonzero status). Only such a start is
-# tried again, twice at most, and said so on stderr; whatever the program itself printed stands as it is.
+# Runs one Windows test program under Wine in the Wine prefix PREFIX; the windows-x64 preset's emulator. Now
+# and then, on a loaded machine, a Wine process dies before the program prints its first line (no output,
+# nonzero status). Only such a start is tried again, twice at most, and said so on stderr; whatever the
+# program itself printed stands as it is.
+# Usage: wine-test.sh PREFIX PROGRAM [ARGUMENTS...]
 set -uo pipefail
+source "$(dirname "$0")/lib/wine-prefix.sh"
+use_wine_prefix "$1"
+shift
 
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT

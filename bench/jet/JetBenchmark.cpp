@@ -3,8 +3,8 @@
 // (so the lookup scans them all). Beside it, Debian's libmdb opens the same files (it checks no password)
 // and scans the same rows reading Month and Day only: less than our lookup does, so a fair upper bound.
 
+#include "lumeno/calendar/DatabaseConnectionString.h"
 #include "lumeno/calendar/DaySign.h"
-#include "lumeno/startup/ModMain.h"
 #include "platform/SecretFile.h"
 #include "platform/jet/JetConnection.h"
 #include "platform/jet/SignTable.h"

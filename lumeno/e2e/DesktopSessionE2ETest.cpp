@@ -228,7 +228,7 @@ protected:
 
     std::string folder;
     std::string runtime;
-    platform::PosixFileStore files;
+    platform::posix::PosixFileStore files;
     platform::posix::PosixTextCodec codec;
     platform::posix::PosixRegionalSettings regional{codec};
     platform::posix::PosixClock clock;

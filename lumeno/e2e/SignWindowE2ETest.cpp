@@ -170,7 +170,7 @@ protected:
     }
 
     std::string folder;
-    platform::PosixFileStore files;
+    platform::posix::PosixFileStore files;
     platform::posix::PosixTextCodec codec;
     platform::posix::PosixRegionalSettings regional{codec};
     platform::posix::PosixClock clock;

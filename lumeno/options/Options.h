@@ -29,7 +29,7 @@ struct OptionsEnvironment
 };
 
 // The options dialog: edits copies of the sign window's settings; only its save applies and stores them.
-class Options
+class Options final : public OptionsEvents
 {
 public:
     static const std::vector<std::string> kCombo1Items;
@@ -42,14 +42,14 @@ public:
     bool isLoaded() const { return loaded_; }
 
     // Events of the dialog's controls.
-    void PictureColor_Click(int index);
-    void Command3_Click(); // fonts
-    void Combo2_DropDown();
-    void Command2_Click(); // save
-    void Command1_Click(); // cancel
-    void Command4_Click(); // end the program
-    // The dialog's window was closed by the user: as cancel.
-    void Form_Unload();
+    void PictureColor_Click(int index) override;
+    void Command3_Click() override;
+    void Combo2_DropDown() override;
+    void Command2_Click() override;
+    void Command1_Click() override;
+    void Command4_Click() override;
+    // As cancel.
+    void Form_Unload() override;
 
 private:
     void Form_Load();

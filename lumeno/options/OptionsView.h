@@ -12,6 +12,22 @@ enum class OptionsList
     Combo2, // translucency level
 };
 
+// What the options dialog's controls tell its logic.
+class OptionsEvents
+{
+public:
+    virtual ~OptionsEvents() = default;
+
+    virtual void PictureColor_Click(int index) = 0;
+    virtual void Command3_Click() = 0; // fonts
+    virtual void Combo2_DropDown() = 0;
+    virtual void Command2_Click() = 0; // save
+    virtual void Command1_Click() = 0; // cancel
+    virtual void Command4_Click() = 0; // end the program
+    // The dialog's window was closed by the user.
+    virtual void Form_Unload() = 0;
+};
+
 // The options dialog on screen, as its logic drives it. Swatch indexes are those of PictureColor:
 // 0 the text colour, 2 the background colour.
 class OptionsView

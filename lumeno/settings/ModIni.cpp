@@ -1,10 +1,13 @@
 #include "ModIni.h"
 
 #include "SettingsFields.h"
+#include "SettingsFileLayout.h"
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace lumeno {
@@ -72,14 +75,6 @@ void replaceAll(std::string& text, std::string_view token, std::string_view repl
     }
 }
 
-void writeFontBlock(SettingsFieldWriter& writer, const FontBlock& block)
-{
-    writer.writeText(block.bold);
-    writer.writeText(block.italic);
-    writer.writeText(block.name);
-    writer.writeText(block.size);
-}
-
 } // namespace
 
 FontBlock fontBlockOf(const FontHolder& holder)
@@ -97,64 +92,14 @@ public:
 
     void run()
     {
-        for (std::string* path : {&s_.DatabasePath, &s_.RootFolder, &s_.ImagesFolder, &s_.MapsFolder,
-                                  &s_.ExplainFolder, &s_.ExtraFolder, &s_.AudioFolder}) {
-            *path = in_.readText();
-        }
-        s_.Language = in_.readInt16();
-        s_.CarriedNumber = in_.readInt16();
+        visitSettingsFileFields(s_, *this);
 
-        readFontBlock(s_.ArabicFont);
-        applyFontBlock(s_.ArabicFont, ini_.fonts_.lblArabic);
-
-        for (std::int32_t& colour : s_.CarriedColors) {
-            colour = in_.readInt32();
-        }
-        s_.CarriedFlag1 = in_.readInt16();
-        s_.StartAtToday = in_.readInt16();
-
-        // The date must convert even when StartAtToday then drops it.
-        const std::optional<platform::CivilDate> date = ini_.env_.regional.parseDate(in_.readText());
-        if (!date) {
-            throw SettingsReadFailure("line 21 is not a date");
-        }
-        s_.CurrentDate = *date;
-        if (s_.StartAtToday != 0) {
-            s_.CurrentDate = ini_.env_.clock.today();
-        }
-
-        for (std::int16_t* flag : {&s_.CarriedFlag2, &s_.CarriedFlag3, &s_.CarriedFlag4, &s_.CarriedFlag5}) {
-            *flag = in_.readInt16();
-        }
-        for (std::size_t i = 0; i < s_.CarriedFlagsA.size(); ++i) {
-            s_.CarriedFlagsA[i] = in_.readInt16();
-            s_.CarriedFlagsB[i] = in_.readInt16();
-        }
-        for (std::int16_t& flag : s_.CarriedFlagsC) {
-            flag = in_.readInt16();
-        }
-        for (std::int16_t& element : s_.CarriedLayout) {
-            element = in_.readInt16();
-        }
-
-        for (FontBlock* block :
-             {&s_.EuropeanFont, &s_.CopticFont, &s_.GreekFont, &s_.HebrewFont, &s_.ListsFont}) {
-            readFontBlock(*block);
-        }
-        s_.CloseAfterMinutes = in_.readVariant();
-        s_.CarriedValue = in_.readVariant();
-        s_.VisibilityLevel = in_.readVariant();
         // Read as 0, an empty level would make the sign invisible.
         if (std::holds_alternative<std::monostate>(s_.VisibilityLevel)) {
             s_.VisibilityLevel = kDefaultVisibilityLevel;
         }
-        s_.AlwaysOnTop = in_.readVariant();
-        s_.WindowTop = in_.readVariant();
-        s_.WindowLeft = in_.readSingle();
-        s_.BackColor = in_.readVariant();
-        s_.ForeColor = in_.readSingle();
-
         FrmFonts& fonts = ini_.fonts_;
+        applyFontBlock(s_.ArabicFont, fonts.lblArabic);
         applyFontBlock(s_.EuropeanFont, fonts.lblEurop);
         applyFontBlock(s_.CopticFont, fonts.lblCoptic);
         applyFontBlock(s_.GreekFont, fonts.lblGreek);
@@ -162,15 +107,29 @@ public:
         applyFontBlock(s_.ListsFont, fonts.lblListsFont);
     }
 
-private:
-    void readFontBlock(FontBlock& block)
+    void operator()(int, const char*, std::string& text) { text = in_.readText(); }
+    void operator()(int, const char*, std::int16_t& number) { number = in_.readInt16(); }
+    void operator()(int, const char*, std::int32_t& number) { number = in_.readInt32(); }
+    void operator()(int, const char*, float& number) { number = in_.readSingle(); }
+    void operator()(int, const char*, Variant& value) { value = in_.readVariant(); }
+    void operator()(int, const char*, FontBlock& block)
     {
         block.bold = in_.readText();
         block.italic = in_.readText();
         block.name = in_.readText();
         block.size = in_.readText();
     }
+    void operator()(int line, const char*, platform::CivilDate& date)
+    {
+        // The date must convert even when StartAtToday then drops it.
+        const std::optional<platform::CivilDate> read = ini_.env_.regional.parseDate(in_.readText());
+        if (!read) {
+            throw SettingsReadFailure("line " + std::to_string(line) + " is not a date");
+        }
+        date = s_.StartAtToday != 0 ? ini_.env_.clock.today() : *read;
+    }
 
+private:
     ModIni& ini_;
     Settings& s_;
     SettingsFieldReader in_;
@@ -228,56 +187,35 @@ void ModIni::expandProgramFolderToken()
 
 void ModIni::WriteSettings()
 {
-    Settings& s = settings_;
-    SettingsFieldWriter out;
-
-    for (const std::string* path : {&s.DatabasePath, &s.RootFolder, &s.ImagesFolder, &s.MapsFolder,
-                                    &s.ExplainFolder, &s.ExtraFolder, &s.AudioFolder}) {
-        out.writeText(*path);
-    }
-    out.writeInteger(s.Language);
-    out.writeInteger(s.CarriedNumber);
-    writeFontBlock(out, s.ArabicFont);
-
-    for (std::int32_t colour : s.CarriedColors) {
-        out.writeInteger(colour);
-    }
-    out.writeInteger(s.CarriedFlag1);
-    out.writeInteger(s.StartAtToday);
-    out.writeText(env_.regional.formatShortDate(s.CurrentDate));
-    for (std::int16_t flag : {s.CarriedFlag2, s.CarriedFlag3, s.CarriedFlag4, s.CarriedFlag5}) {
-        out.writeInteger(flag);
-    }
-    for (std::size_t i = 0; i < s.CarriedFlagsA.size(); ++i) {
-        out.writeInteger(s.CarriedFlagsA[i]);
-        out.writeInteger(s.CarriedFlagsB[i]);
-    }
-    for (std::int16_t flag : s.CarriedFlagsC) {
-        out.writeInteger(flag);
-    }
-    for (std::int16_t element : s.CarriedLayout) {
-        out.writeInteger(element);
-    }
-
     // Only the Arabic holder is edited at run time; the lists font is always saved as its default.
+    Settings& s = settings_;
     s.EuropeanFont = fontBlockOf(fonts_.lblEurop);
     s.CopticFont = fontBlockOf(fonts_.lblCoptic);
     s.GreekFont = fontBlockOf(fonts_.lblGreek);
     s.HebrewFont = fontBlockOf(fonts_.lblHebrow);
     s.ListsFont = fontBlockOf(FrmFonts::lblListsDefaultFont);
-    for (const FontBlock* block :
-         {&s.EuropeanFont, &s.CopticFont, &s.GreekFont, &s.HebrewFont, &s.ListsFont}) {
-        writeFontBlock(out, *block);
-    }
 
-    out.writeVariant(s.CloseAfterMinutes);
-    out.writeVariant(s.CarriedValue);
-    out.writeVariant(s.VisibilityLevel);
-    out.writeVariant(s.AlwaysOnTop);
-    out.writeVariant(s.WindowTop);
-    out.writeSingle(s.WindowLeft);
-    out.writeVariant(s.BackColor);
-    out.writeSingle(s.ForeColor);
+    SettingsFieldWriter out;
+    const auto write = [&](int, const char*, const auto& field) {
+        using Field = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, std::string>) {
+            out.writeText(field);
+        } else if constexpr (std::is_same_v<Field, std::int16_t> || std::is_same_v<Field, std::int32_t>) {
+            out.writeInteger(field);
+        } else if constexpr (std::is_same_v<Field, float>) {
+            out.writeSingle(field);
+        } else if constexpr (std::is_same_v<Field, Variant>) {
+            out.writeVariant(field);
+        } else if constexpr (std::is_same_v<Field, FontBlock>) {
+            for (const std::string* text : {&field.bold, &field.italic, &field.name, &field.size}) {
+                out.writeText(*text);
+            }
+        } else {
+            static_assert(std::is_same_v<Field, platform::CivilDate>);
+            out.writeText(env_.regional.formatShortDate(field));
+        }
+    };
+    visitSettingsFileFields(std::as_const(s), write);
 
     // Written whole or not at all; a read-only file is left as it is, and nobody is told.
     if (!keepFileAsItIs_) {

@@ -28,7 +28,7 @@ struct SignWindowEnvironment
 
 // The sign window: shows the day's sign, follows the mouse while a button is held on it, opens the
 // options on a right press and closes itself, and the program, after CloseAfterMinutes minutes.
-class Form1
+class Form1 final : public SignWindowEvents
 {
 public:
     // Minutes to close after when CloseAfterMinutes holds no number.
@@ -50,13 +50,13 @@ public:
     void setLabelForeColor(std::uint32_t colour);
     void setLabelFont(const FontHolder& font);
 
-    // Events of the window. Positions are inside Label1, in twips.
-    void Label1_MouseDown(int button, int shift, float x, float y);
-    void Label1_MouseMove(int button, int shift, float x, float y);
-    void Label1_MouseUp(int button, int shift, float x, float y);
-    void Timer1_Timer();
-    // The window goes away, for whatever reason: the settings are written once.
-    void Unload();
+    // Events of the window.
+    void Label1_MouseDown(int button, int shift, float x, float y) override;
+    void Label1_MouseMove(int button, int shift, float x, float y) override;
+    void Label1_MouseUp(int button, int shift, float x, float y) override;
+    void Timer1_Timer() override;
+    // The settings are written once, whatever takes the window away.
+    void Unload() override;
 
     bool Dragging() const { return Dragging_; }
     std::int64_t TickCount() const { return TickCount_; }

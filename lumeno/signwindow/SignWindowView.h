@@ -39,6 +39,23 @@ inline constexpr int kRightButton = 2;
 inline constexpr int kMiddleButton = 4;
 } // namespace mouse
 
+// The label's design size: it keeps the width, and grows in height when the sign needs more lines.
+inline constexpr Twips kLabelDesignSize{8850, 960};
+
+// What the sign window tells its logic. Positions are inside Label1, in twips.
+class SignWindowEvents
+{
+public:
+    virtual ~SignWindowEvents() = default;
+
+    virtual void Label1_MouseDown(int button, int shift, float x, float y) = 0;
+    virtual void Label1_MouseMove(int button, int shift, float x, float y) = 0;
+    virtual void Label1_MouseUp(int button, int shift, float x, float y) = 0;
+    virtual void Timer1_Timer() = 0;
+    // The window goes away, for whatever reason.
+    virtual void Unload() = 0;
+};
+
 // The sign window on screen, as the window's logic drives it. Colours are 0x00BBGGRR, or a system colour
 // when the top bit is set.
 class SignWindowView

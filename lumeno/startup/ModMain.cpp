@@ -1,6 +1,6 @@
 #include "ModMain.h"
 
-#include "platform/ConnectionString.h"
+#include "lumeno/calendar/DatabaseConnectionString.h"
 
 #include <future>
 #include <utility>
@@ -30,13 +30,6 @@ bool meansDatabaseMissing(std::uint32_t status)
 }
 
 } // namespace
-
-std::string DatabaseConnectionString(std::string_view databasePath, std::string_view password)
-{
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + platform::quoteConnectionValue(databasePath) +
-           ";Persist Security Info=False;Jet OLEDB:Database Password=" +
-           platform::quoteConnectionValue(password);
-}
 
 ModMain::ModMain(StartupEnvironment environment) : env_(std::move(environment)) {}
 

@@ -1,17 +1,21 @@
 #include "PosixFileStore.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 std::string folderOf(const std::string& path)
@@ -83,9 +87,45 @@ void syncFolder(const std::string& folder)
     }
 }
 
+constexpr const char* kExists = "it exists";
+constexpr std::string_view kTemporaryMark = ".lumeno-new-";
+
+// ".NAME.lumeno-new-PID-N": a name of this process's own for the new content of `path`.
+std::string temporaryName(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    return folderOf(path) + "/." + nameOf(path) + std::string(kTemporaryMark) + std::to_string(getpid()) +
+           "-" + std::to_string(counter++);
+}
+
+// Removes the temporaries that runs killed while writing `path` left beside it; those of a process
+// still running stay.
+void removeLeftovers(const std::string& path)
+{
+    const std::string prefix = "." + nameOf(path) + std::string(kTemporaryMark);
+    DIR* folder = opendir(folderOf(path).c_str());
+    if (folder == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name + prefix.size(), &end, 10);
+        if (pid > 0 && (*end == '\0' || *end == '-') && kill(static_cast<pid_t>(pid), 0) != 0 &&
+            errno == ESRCH) {
+            unlinkat(dirfd(folder), entry->d_name, 0);
+        }
+    }
+    closedir(folder);
+}
+
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(followLinks(path))
+AtomicFileWriter::AtomicFileWriter(const std::string& path, WriteMode mode)
+    : path_(mode == WriteMode::Replace ? followLinks(path) : path), mode_(mode)
 {
     if (path_.empty()) {
         failure_ = systemReason(errno);
@@ -106,8 +146,12 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(followLinks(
         failure_ = "the folder " + folder + " is read-only";
         return;
     }
-    mode_t mode = newFileMode();
-    if (stat(path_.c_str(), &info) == 0) {
+    mode_t fileMode = newFileMode();
+    if (mode == WriteMode::CreateOnly && lstat(path_.c_str(), &info) == 0) {
+        failure_ = kExists;
+        return;
+    }
+    if (mode == WriteMode::Replace && stat(path_.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
             failure_ = "it is not a regular file";
             return;
@@ -116,16 +160,28 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(followLinks(
             failure_ = "it is read-only";
             return;
         }
-        mode = info.st_mode & 07777; // the new file keeps the old one's permissions
+        fileMode = info.st_mode & 07777; // the new file keeps the old one's permissions
     }
+    removeLeftovers(path_);
+    openTemporary(fileMode);
+}
 
-    std::string pattern = folder + "/." + nameOf(path_) + ".XXXXXX";
-    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+void AtomicFileWriter::openTemporary(mode_t mode)
+{
+    const std::string folder = folderOf(path_);
+    fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // No unnamed files on this file system.
+        std::string temporary = temporaryName(path_);
+        fd_ = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            tempPath_ = std::move(temporary);
+        }
+    }
     if (fd_ < 0) {
         failure_ = systemReason(errno);
         return;
     }
-    tempPath_ = std::move(pattern);
     if (fchmod(fd_, mode) != 0) {
         failure_ = systemReason(errno);
         discard();
@@ -183,10 +239,45 @@ bool AtomicFileWriter::commitUnsynced()
         discard();
         return false;
     }
-    const int fd = std::exchange(fd_, -1);
-    if (close(fd) != 0 || rename(tempPath_.c_str(), path_.c_str()) != 0) {
+    // A named temporary is closed first, as a network file system reports write errors at close; an
+    // unnamed one is named through its descriptor.
+    if (!tempPath_.empty() && close(std::exchange(fd_, -1)) != 0) {
         failure_ = systemReason(errno);
+    }
+    if (!failure_.empty() || !publish()) {
         discard();
+        return false;
+    }
+    discard();
+    return true;
+}
+
+// Gives the new content the file's name: a new file takes a name that is free, a replacement passes
+// through a name of its own for an instant and is renamed over the old file.
+bool AtomicFileWriter::publish()
+{
+    if (tempPath_.empty()) {
+        const std::string unnamed = "/proc/self/fd/" + std::to_string(fd_);
+        const std::string named = mode_ == WriteMode::CreateOnly ? path_ : temporaryName(path_);
+        if (linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            failure_ = errno == EEXIST ? kExists : systemReason(errno);
+            return false;
+        }
+        if (mode_ == WriteMode::CreateOnly) {
+            return true;
+        }
+        tempPath_ = named;
+    } else if (mode_ == WriteMode::CreateOnly) {
+        // link() fails when the name is taken, where rename() would replace the file.
+        if (link(tempPath_.c_str(), path_.c_str()) != 0) {
+            failure_ = errno == EEXIST ? kExists : systemReason(errno);
+            return false;
+        }
+        unlink(std::exchange(tempPath_, std::string()).c_str());
+        return true;
+    }
+    if (rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        failure_ = systemReason(errno);
         return false;
     }
     tempPath_.clear();
@@ -235,12 +326,9 @@ FileContents PosixFileStore::readWhole(const std::string& path) const
     return contents;
 }
 
-bool PosixFileStore::replaceWhole(const std::string& path, std::string_view bytes)
+std::unique_ptr<FileWriter> PosixFileStore::startWriting(const std::string& path, WriteMode mode)
 {
-    AtomicFileWriter writer(path);
-    const bool written = writer.write(bytes) && writer.commit();
-    lastFailure_ = written ? std::string() : writer.failure();
-    return written;
+    return std::make_unique<AtomicFileWriter>(path, mode);
 }
 
 std::string executableFolder()
@@ -258,4 +346,4 @@ std::string executableFolder()
     }
 }
 
-} // namespace platform
+} // namespace platform::posix

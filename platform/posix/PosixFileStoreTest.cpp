@@ -1,6 +1,6 @@
 #include "PosixFileStore.h"
 
-#include "platform/testing/TemporaryFolder.h"
+#include "platform/testing/FileStoreContract.h"
 
 #include <cerrno>
 #include <csignal>
@@ -19,35 +19,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::posix {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::FileStoreAdapter;
+using platform::testing::FileStoreContract;
 
-class PosixFileStoreTest : public ::testing::Test
+class PosixFileStoreTest : public platform::testing::FileStoreTestFolder
 {
 protected:
-    platform::testing::TemporaryFolder temporary{"lumeno-files"};
-
-    void SetUp() override
-    {
-        ASSERT_FALSE(temporary.path().empty());
-        folder = temporary.path();
-        path = folder + "/lumeno.ini";
-    }
-
-    void writeDirectly(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
-    std::string contentOf(const std::string& file) const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::size_t entriesInFolder() const
-    {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-    }
-
     // Runs `body` in a child process that ends without any clean-up, as a crash would.
     template <typename Body>
     void inDyingChild(Body body) const
@@ -62,22 +43,8 @@ protected:
         ASSERT_EQ(waitpid(child, &status, 0), child);
     }
 
-    std::string folder;
-    std::string path;
     PosixFileStore store;
 };
-
-TEST_F(PosixFileStoreTest, TellsAMissingFileFromAnUnreadableOne)
-{
-    EXPECT_EQ(store.readWhole(path).status, ReadStatus::NotFound);
-    EXPECT_EQ(store.readWhole(folder + "/no/such/folder/lumeno.ini").status, ReadStatus::NotFound);
-    EXPECT_EQ(store.readWhole(folder).status, ReadStatus::Failed) << "a folder is no settings file";
-
-    writeDirectly(std::string("a\0b\r\n", 5));
-    const FileContents contents = store.readWhole(path);
-    EXPECT_EQ(contents.status, ReadStatus::Ok);
-    EXPECT_EQ(contents.bytes, std::string("a\0b\r\n", 5));
-}
 
 TEST_F(PosixFileStoreTest, ReplacesTheWholeFileAndKeepsItsPermissions)
 {
@@ -92,17 +59,14 @@ TEST_F(PosixFileStoreTest, ReplacesTheWholeFileAndKeepsItsPermissions)
     EXPECT_EQ(entriesInFolder(), 1u) << "no temporary file is left behind";
 }
 
-TEST_F(PosixFileStoreTest, LeavesReadOnlyFilesAndFoldersAlone)
+// A folder's missing write bit means read-only here; Windows gives a folder's attribute no such meaning.
+TEST_F(PosixFileStoreTest, LeavesReadOnlyFoldersAlone)
 {
     writeDirectly("old");
-    fs::permissions(path, fs::perms::owner_read);
-    EXPECT_FALSE(store.replaceWhole(path, "new"));
-    EXPECT_EQ(contentOf(path), "old");
-
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(store.replaceWhole(path, "new"));
     EXPECT_FALSE(store.replaceWhole(folder + "/other.ini", "new"));
+    EXPECT_FALSE(store.createWhole(folder + "/other.ini", "new"));
     EXPECT_EQ(contentOf(path), "old");
 }
 
@@ -189,22 +153,6 @@ TEST_F(PosixFileStoreTest, ALoopOfLinksIsNotWritten)
     EXPECT_TRUE(fs::is_symlink(path));
 }
 
-TEST_F(PosixFileStoreTest, SaysWhyNothingWasWritten)
-{
-    const std::string backup = path + ".bak";
-    fs::create_directory(backup);
-    EXPECT_FALSE(store.replaceWhole(backup, "x"));
-    EXPECT_NE(store.lastFailure().find("not a regular file"), std::string::npos) << store.lastFailure();
-
-    writeDirectly("old");
-    fs::permissions(path, fs::perms::owner_read);
-    EXPECT_FALSE(store.replaceWhole(path, "new"));
-    EXPECT_NE(store.lastFailure().find("read-only"), std::string::npos) << store.lastFailure();
-
-    EXPECT_TRUE(store.replaceWhole(folder + "/other.ini", "new"));
-    EXPECT_EQ(store.lastFailure(), "");
-}
-
 TEST_F(PosixFileStoreTest, AWriteErrorIsNamedAsTheSystemNamesIt)
 {
     const pid_t child = fork();
@@ -221,6 +169,13 @@ TEST_F(PosixFileStoreTest, AWriteErrorIsNamedAsTheSystemNamesIt)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Posix, FileStoreContract,
+                         ::testing::Values(FileStoreAdapter{
+                             "Posix", [] { return std::unique_ptr<FileStore>(new PosixFileStore); }}),
+                         [](const ::testing::TestParamInfo<FileStoreAdapter>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(ExecutableFolder, IsTheFolderOfThisTestProgram)
 {
     const fs::path self = fs::read_symlink("/proc/self/exe");
@@ -228,4 +183,4 @@ TEST(ExecutableFolder, IsTheFolderOfThisTestProgram)
 }
 
 } // namespace
-} // namespace platform
+} // namespace platform::posix

@@ -50,7 +50,7 @@ bool PosixInstallerFiles::copyFile(const std::string& from, const std::string& t
     if (source < 0) {
         return false;
     }
-    AtomicFileWriter destination(to);
+    posix::AtomicFileWriter destination(to);
     bool ok = destination.isOpen();
     std::array<char, 65536> buffer{};
     while (ok) {

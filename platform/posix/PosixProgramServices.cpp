@@ -7,7 +7,7 @@
 
 namespace platform::posix {
 
-PosixProgramServices::PosixProgramServices() : programFolder_(executableFolder()) {}
+PosixProgramServices::PosixProgramServices() : programFolder_(posix::executableFolder()) {}
 
 void PosixProgramServices::endNow()
 {

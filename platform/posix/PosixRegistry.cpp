@@ -132,7 +132,7 @@ PosixRegistry::Hive* PosixRegistry::acquire(RegistryRoot root)
     std::error_code ignored;
     std::filesystem::create_directories(folder_, ignored);
     const std::string path = hivePath(root);
-    const int lockFd = lockBeside(path);
+    const int lockFd = posix::lockBeside(path);
     if (lockFd < 0) {
         return nullptr;
     }
@@ -212,7 +212,7 @@ bool PosixRegistry::store(RegistryRoot root, Hive& hive) const
             text += line.text + hive.lineEnd;
         }
     }
-    AtomicFileWriter writer(hivePath(root));
+    posix::AtomicFileWriter writer(hivePath(root));
     if (!writer.write(text) || !writer.commit()) {
         return false;
     }

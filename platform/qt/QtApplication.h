@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesktopSession.h"
+#include "QtDesktopSession.h"
 
 #include <memory>
 #include <optional>

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,28 +37,55 @@ public:
         return {ReadStatus::Ok, found->second};
     }
 
-    bool replaceWhole(const std::string& path, std::string_view bytes) override
+    std::unique_ptr<FileWriter> startWriting(const std::string& path, WriteMode mode) override
     {
         ++writeAttempts;
         if (writeLog != nullptr) {
             writeLog->push_back("write " + path);
         }
-        if (readOnly.count(path) != 0) {
-            failure = "Read-only file system";
-            return false;
-        }
-        failure.clear();
-        files[path] = std::string(bytes);
-        return true;
+        return std::make_unique<Writer>(*this, path, mode);
     }
-    std::string lastFailure() const override { return failure; }
 
     std::map<std::string, std::string> files;
     std::set<std::string> readOnly;
     std::set<std::string> unreadable;
     int writeAttempts = 0;
-    std::string failure;
     std::vector<std::string>* writeLog = nullptr; // when set, every write is noted there too
+
+private:
+    class Writer final : public FileWriter
+    {
+    public:
+        Writer(FakeFileStore& store, std::string path, WriteMode mode)
+            : store_(store), path_(std::move(path)), mode_(mode)
+        {}
+        bool write(std::string_view bytes) override
+        {
+            bytes_ += bytes;
+            return true;
+        }
+        bool commit() override
+        {
+            if (store_.readOnly.count(path_) != 0) {
+                failure_ = "Read-only file system";
+                return false;
+            }
+            if (mode_ == WriteMode::CreateOnly && store_.files.count(path_) != 0) {
+                failure_ = "File exists";
+                return false;
+            }
+            store_.files[path_] = std::move(bytes_);
+            return true;
+        }
+        std::string failure() const override { return failure_; }
+
+    private:
+        FakeFileStore& store_;
+        std::string path_;
+        WriteMode mode_;
+        std::string bytes_;
+        std::string failure_;
+    };
 };
 
 class FixedClock : public Clock

@@ -1,6 +1,5 @@
 #include "Win32Application.h"
 
-#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -107,32 +106,6 @@ void Win32Application::handleDialogKeys(void* window)
 void Win32Application::stopDialogKeys(void* window)
 {
     RemovePropW(static_cast<HWND>(window), kDialogKeysProperty);
-}
-
-TwipsScale TwipsScale::ofScreen()
-{
-    const HDC screen = GetDC(nullptr);
-    const int dpiX = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    const int dpiY = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen != nullptr) {
-        ReleaseDC(nullptr, screen);
-    }
-    return {dpiX > 0 ? dpiX : 96.0, dpiY > 0 ? dpiY : 96.0};
-}
-
-int TwipsScale::xToPixels(double twips) const
-{
-    return static_cast<int>(std::lround(twips * dpiX_ / kTwipsPerInch));
-}
-
-int TwipsScale::yToPixels(double twips) const
-{
-    return static_cast<int>(std::lround(twips * dpiY_ / kTwipsPerInch));
-}
-
-int TwipsScale::fontHeight(double points) const
-{
-    return -static_cast<int>(std::lround(points * dpiY_ / 72.0));
 }
 
 std::uint32_t colorRefOf(std::uint32_t colour)

@@ -31,29 +31,6 @@ public:
     static void stopDialogKeys(void* window);
 };
 
-// Twips (1/1440 inch) to screen pixels and back, at the screen's DPI: 96 gives 15 twips a pixel. Fonts
-// in points use the same DPI, so text and the sizes around it scale together.
-class TwipsScale
-{
-public:
-    static TwipsScale ofScreen();
-    TwipsScale(double dpiX, double dpiY) : dpiX_(dpiX), dpiY_(dpiY) {}
-
-    int xToPixels(double twips) const;
-    int yToPixels(double twips) const;
-    double xToTwips(double pixels) const { return pixels * kTwipsPerInch / dpiX_; }
-    double yToTwips(double pixels) const { return pixels * kTwipsPerInch / dpiY_; }
-    // A font's height in pixels, negative as CreateFontW takes a character height.
-    int fontHeight(double points) const;
-    double dpiY() const { return dpiY_; }
-
-    static constexpr double kTwipsPerInch = 1440.0;
-
-private:
-    double dpiX_;
-    double dpiY_;
-};
-
 // A colour value 0x00BBGGRR, or a system colour (top bit set, index in the low byte), as a COLORREF.
 std::uint32_t colorRefOf(std::uint32_t colour);
 

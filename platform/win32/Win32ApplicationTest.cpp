@@ -1,10 +1,9 @@
-// The message loop with the program's own windows.
+// The message loop, twips and colours.
 
 #include "Win32Application.h"
 
-#include "Win32OptionsDialog.h"
-#include "Win32SignWindow.h"
 #include "Win32TestDesktop.h"
+#include "Win32Twips.h"
 
 #include <stdexcept>
 
@@ -36,76 +35,20 @@ TEST(Win32ApplicationLoop, AFailureInAnEventEndsTheLoopAndComesOutOfIt)
     EXPECT_NO_THROW(Win32Application::rethrowKeptFailure()) << "thrown once";
 }
 
-HWND dialogToClose = nullptr;
-bool loopOutlivedTheSign = false;
-
-void CALLBACK closeTheDialog(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    KillTimer(nullptr, timer);
-    loopOutlivedTheSign = true;
-    PostMessageW(dialogToClose, WM_CLOSE, 0, 0);
-}
-
-TEST(Win32ApplicationLoop, EndsWhenTheLastWindowGoesOffTheScreen)
-{
-    Win32Application application;
-    Win32SignWindow sign;
-    Win32OptionsDialog options;
-    sign.show();
-    options.show();
-    const auto signHandle = static_cast<HWND>(sign.handle());
-    dialogToClose = static_cast<HWND>(options.handle());
-    // The sign goes first; the open dialog keeps the program running until it closes too.
-    PostMessageW(signHandle, WM_CLOSE, 0, 0);
-    SetTimer(nullptr, 0, 300, closeTheDialog);
-    EXPECT_EQ(application.exec(), 0);
-    EXPECT_TRUE(loopOutlivedTheSign);
-    EXPECT_FALSE(IsWindow(signHandle));
-    EXPECT_FALSE(IsWindowVisible(dialogToClose));
-}
-
-TEST(Win32ApplicationLoop, TabMovesThroughTheDialogsControls)
-{
-    Win32Application application;
-    Win32OptionsDialog options;
-    options.show();
-    const auto dialog = static_cast<HWND>(options.handle());
-    const HWND combo1 = GetWindow(dialog, GW_CHILD);
-    SetFocus(combo1);
-    ASSERT_EQ(GetFocus(), combo1);
-    PostMessageW(combo1, WM_KEYDOWN, VK_TAB, 0);
-    PostMessageW(combo1, WM_KEYUP, VK_TAB, 0);
-    Win32Application::quit();
-    application.exec();
-    EXPECT_EQ(GetFocus(), GetNextDlgTabItem(dialog, combo1, FALSE));
-    EXPECT_NE(GetFocus(), combo1);
-    options.close();
-}
-
 TEST(Win32TwipsScale, FollowsTheScreensDpi)
 {
     struct Case
     {
         double dpi;
-        double twips;
-        int pixels;
         double points;
         int fontHeight;
     };
-    const Case cases[] = {
-        {96, 8950, 597, 12, -16}, // 596.67 pixels round up
-        {96, 7, 0, 10.5, -14},
-        {120, 1440, 120, 12, -20},
-        {144, 8850, 885, 8, -16},
-    };
+    const Case cases[] = {{96, 12, -16}, {96, 10.5, -14}, {120, 12, -20}, {144, 8, -16}};
     for (const Case& c : cases) {
-        const TwipsScale scale(c.dpi, c.dpi);
-        EXPECT_EQ(scale.xToPixels(c.twips), c.pixels) << c.dpi << " " << c.twips;
-        EXPECT_EQ(scale.yToPixels(c.twips), c.pixels) << c.dpi << " " << c.twips;
-        EXPECT_EQ(scale.fontHeight(c.points), c.fontHeight) << c.dpi << " " << c.points;
+        EXPECT_EQ(fontHeight(TwipsScale(c.dpi, c.dpi), c.points), c.fontHeight) << c.dpi << " " << c.points;
     }
-    EXPECT_EQ(TwipsScale::ofScreen().xToTwips(1), 15) << "the test desktop runs at 96 DPI";
-    EXPECT_EQ(TwipsScale::ofScreen().yToTwips(64), 960);
+    EXPECT_EQ(screenTwipsScale().xToTwips(1), 15) << "the test desktop runs at 96 DPI";
+    EXPECT_EQ(screenTwipsScale().yToTwips(64), 960);
 }
 
 TEST(Win32Colours, SystemColoursComeFromTheSystem)

@@ -2,6 +2,7 @@
 
 #include "WideText.h"
 #include "Win32Application.h"
+#include "Win32Twips.h"
 
 #include <cmath>
 #include <vector>
@@ -95,9 +96,9 @@ std::uint32_t Win32ColorDialog::showColor(std::uint32_t initial, std::uint32_t f
 
 FontChoice Win32FontDialog::showFont(const FontChoice& initial, std::uint32_t flags)
 {
-    const TwipsScale scale = TwipsScale::ofScreen();
+    const TwipsScale scale = screenTwipsScale();
     LOGFONTW font{};
-    font.lfHeight = scale.fontHeight(initial.size);
+    font.lfHeight = fontHeight(scale, initial.size);
     font.lfWeight = initial.bold ? FW_BOLD : FW_NORMAL;
     font.lfItalic = initial.italic ? TRUE : FALSE;
     font.lfCharSet = DEFAULT_CHARSET;
@@ -115,7 +116,7 @@ FontChoice Win32FontDialog::showFont(const FontChoice& initial, std::uint32_t fl
     }
     const float points = dialog.iPointSize > 0
                              ? static_cast<float>(dialog.iPointSize) / 10.0f
-                             : static_cast<float>(std::abs(font.lfHeight) * 72.0 / scale.dpiY());
+                             : static_cast<float>(scale.pixelsToPoints(std::abs(font.lfHeight)));
     return {narrow(font.lfFaceName), points, font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0};
 }
 

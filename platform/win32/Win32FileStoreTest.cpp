@@ -1,6 +1,6 @@
 #include "Win32FileStore.h"
 
-#include "platform/testing/TemporaryFolder.h"
+#include "platform/testing/FileStoreContract.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,65 +11,26 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::FileStoreAdapter;
+using platform::testing::FileStoreContract;
+using platform::testing::fromUtf8;
 
-fs::path fromUtf8(const std::string& text)
-{
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-class Win32FileStoreTest : public ::testing::Test
+class Win32FileStoreTest : public platform::testing::FileStoreTestFolder
 {
 protected:
-    platform::testing::TemporaryFolder temporary{"lumeno-files"};
-
-    void SetUp() override
-    {
-        ASSERT_FALSE(temporary.path().empty());
-        folder = temporary.path();
-        path = folder + "/lumeno.ini";
-    }
-
-    void writeDirectly(const std::string& content) const
-    {
-        std::ofstream(fromUtf8(path), std::ios::binary) << content;
-    }
-    std::string contentOf(const std::string& file) const
-    {
-        std::ifstream in(fromUtf8(file), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::size_t entriesInFolder() const
-    {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-    }
     DWORD attributesOf(const std::string& file) const
     {
         return GetFileAttributesW(fromUtf8(file).wstring().c_str());
     }
 
-    std::string folder;
-    std::string path;
     Win32FileStore store;
 };
 
-TEST_F(Win32FileStoreTest, TellsAMissingFileFromAnUnreadableOne)
-{
-    EXPECT_EQ(store.readWhole(path).status, ReadStatus::NotFound);
-    EXPECT_EQ(store.readWhole(folder + "/no/such/folder/lumeno.ini").status, ReadStatus::NotFound);
-    EXPECT_EQ(store.readWhole(folder).status, ReadStatus::Failed) << "a folder is no settings file";
-
-    writeDirectly(std::string("a\0b\r\n", 5));
-    const FileContents contents = store.readWhole(path);
-    EXPECT_EQ(contents.status, ReadStatus::Ok);
-    EXPECT_EQ(contents.bytes, std::string("a\0b\r\n", 5));
-}
-
-TEST_F(Win32FileStoreTest, RoundTripsBytesUnderUtf8Names)
+TEST_F(Win32FileStoreTest, EitherSeparatorNamesTheSameFileAndTheNameIsUnicode)
 {
     struct Case
     {
@@ -82,19 +43,11 @@ TEST_F(Win32FileStoreTest, RoundTripsBytesUnderUtf8Names)
         {"\xd8\xa7\xd9\x84\xd8\xa5\xd8\xb9\xd8\xaf\xd8\xa7\xd8\xaf\xd8\xa7\xd8\xaa.ini",
          L"\u0627\u0644\u0625\u0639\u062f\u0627\u062f\u0627\u062a.ini"},
     };
-    const std::string contents[] = {std::string("[Main]\r\nTop=1\r\n\0\xff", 19), "",
-                                    std::string(200000, 'x')};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Written with '\' here, read back with '/': either separator names the same file.
-        const std::string file = folder + "\\" + c.name;
-        for (const std::string& content : contents) {
-            ASSERT_TRUE(store.replaceWhole(file, content)) << store.lastFailure();
-            EXPECT_EQ(store.lastFailure(), "");
-            const FileContents read = store.readWhole(folder + "/" + c.name);
-            EXPECT_EQ(read.status, ReadStatus::Ok);
-            EXPECT_EQ(read.bytes, content);
-        }
+        // Written with '\' here, read back with '/'.
+        ASSERT_TRUE(store.replaceWhole(folder + "\\" + c.name, "content")) << store.lastFailure();
+        EXPECT_EQ(store.readWhole(folder + "/" + c.name).bytes, "content");
         EXPECT_TRUE(fs::exists(fs::path(folder) / c.wideName));
     }
     EXPECT_EQ(entriesInFolder(), std::size(cases)) << "no temporary file stays behind";
@@ -127,41 +80,12 @@ TEST_F(Win32FileStoreTest, WritesThroughASymbolicLinkAndKeepsIt)
     EXPECT_NE(attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << "the link stays a link";
 }
 
-TEST_F(Win32FileStoreTest, LeavesAReadOnlyFileAloneAndSaysWhy)
-{
-    writeDirectly("old");
-    const std::wstring wide = fromUtf8(path).wstring();
-    ASSERT_NE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY), 0);
-    EXPECT_FALSE(store.replaceWhole(path, "new"));
-    EXPECT_EQ(store.lastFailure(), "it is read-only");
-    EXPECT_EQ(contentOf(path), "old");
-    EXPECT_EQ(entriesInFolder(), 1u);
-    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
-
-    ASSERT_TRUE(store.replaceWhole(path, "new"));
-    EXPECT_EQ(store.lastFailure(), "") << "a success clears the latest failure";
-}
-
-TEST_F(Win32FileStoreTest, SaysWhyWhenThereIsNoPlaceForTheFile)
-{
-    struct Case
-    {
-        std::string path;
-        std::string failureStart;
-        bool systemReasonFollows;
-    };
-    const Case cases[] = {
-        {folder + "/missing/lumeno.ini", "the folder ", true},
-        {folder, "it is not a regular file", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_FALSE(store.replaceWhole(c.path, "new"));
-        EXPECT_EQ(store.lastFailure().rfind(c.failureStart, 0), 0u) << store.lastFailure();
-        EXPECT_EQ(store.lastFailure().size() > c.failureStart.size(), c.systemReasonFollows);
-    }
-    EXPECT_EQ(entriesInFolder(), 0u);
-}
+INSTANTIATE_TEST_SUITE_P(Win32, FileStoreContract,
+                         ::testing::Values(FileStoreAdapter{
+                             "Win32", [] { return std::unique_ptr<FileStore>(new Win32FileStore); }}),
+                         [](const ::testing::TestParamInfo<FileStoreAdapter>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
-} // namespace platform
+} // namespace platform::win32

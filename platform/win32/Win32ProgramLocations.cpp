@@ -10,7 +10,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 std::string withForwardSlashes(std::string path)
@@ -44,17 +44,10 @@ ProgramLocations programLocations(const std::string& executableFolder, bool fold
     return locations;
 }
 
-ProgramLocations currentProgramLocations()
-{
-    const std::string folder = win32::executableFolder();
-    const bool portable = folderTakesNewFiles(folder);
-    return programLocations(folder, portable, portable ? std::string() : applicationDataFolder());
-}
-
 bool folderTakesNewFiles(const std::string& folder)
 {
     const std::wstring base =
-        win32::widePath(folder) + L"\\lumeno-write-test-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+        widePath(folder) + L"\\lumeno-write-test-" + std::to_wstring(GetCurrentProcessId()) + L"-";
     // Another name when a file of that name is left over from an earlier run.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::wstring probe = base + std::to_wstring(attempt) + L".tmp";
@@ -91,7 +84,7 @@ std::string applicationDataFolder()
     PWSTR known = nullptr;
     if (getKnownFolderPath != nullptr && freeTaskMemory != nullptr) {
         if (getKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known) == S_OK && known != nullptr) {
-            folder = withForwardSlashes(win32::narrow(known));
+            folder = withForwardSlashes(narrow(known));
         }
         freeTaskMemory(known);
     }
@@ -102,6 +95,18 @@ std::string applicationDataFolder()
         FreeLibrary(shell);
     }
     return folder;
+}
+
+} // namespace platform::win32
+
+namespace platform {
+
+ProgramLocations currentProgramLocations()
+{
+    const std::string folder = win32::executableFolder();
+    const bool portable = win32::folderTakesNewFiles(folder);
+    return win32::programLocations(folder, portable,
+                                   portable ? std::string() : win32::applicationDataFolder());
 }
 
 bool makePrivateFolders(const std::string& folder)
@@ -118,14 +123,6 @@ bool makePrivateFolders(const std::string& folder)
         return false;
     }
     return CreateDirectoryW(wide.c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
-bool FolderMakingFileStore::replaceWhole(const std::string& path, std::string_view bytes)
-{
-    if (const std::size_t slash = path.find_last_of("/\\"); slash != std::string::npos && slash > 0) {
-        (void)makePrivateFolders(path.substr(0, slash));
-    }
-    return files_.replaceWhole(path, bytes);
 }
 
 } // namespace platform

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::win32 {
 
 // A program whose folder takes new files is a portable folder that holds it all. One whose folder does
 // not (under Program Files) is installed: its settings and the user's password go to
@@ -19,4 +19,4 @@ bool folderTakesNewFiles(const std::string& folder);
 // The user's roaming application data folder (%APPDATA%); empty when there is none.
 std::string applicationDataFolder();
 
-} // namespace platform
+} // namespace platform::win32

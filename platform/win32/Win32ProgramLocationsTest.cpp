@@ -1,22 +1,17 @@
 #include "Win32ProgramLocations.h"
 
-#include "Win32FileStore.h"
+#include "platform/testing/FileStoreContract.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::win32 {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path fromUtf8(const std::string& text)
-{
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
+using platform::testing::fromUtf8;
 
 TEST(Win32ProgramLocations, PortableOrInstalledByWhetherTheFolderTakesFiles)
 {
@@ -83,45 +78,5 @@ TEST(Win32ProgramLocations, TheRunningTestIsPortableAndTheUserHasAnApplicationDa
     EXPECT_TRUE(fs::is_directory(fromUtf8(appData)));
 }
 
-TEST(Win32ProgramLocations, SavingMakesTheMissingSettingsFolder)
-{
-    const testing::TemporaryFolder folder("lumeno-locations");
-    ASSERT_FALSE(folder.path().empty());
-    Win32FileStore disk;
-    FolderMakingFileStore files(disk);
-    const std::string ini = folder.path() + "/AppData/lumeno/lumeno.ini";
-    ASSERT_TRUE(files.replaceWhole(ini, "line\r\n"));
-    EXPECT_EQ(files.readWhole(ini).bytes, "line\r\n");
-    EXPECT_TRUE(makePrivateFolders(folder.path() + "/AppData/lumeno"));
-    EXPECT_FALSE(makePrivateFolders(ini)) << "a file is no folder";
-}
-
-TEST(Win32SecretFile, ReadsTheFirstLineOfTheFirstReadableFile)
-{
-    const testing::TemporaryFolder folder("lumeno-secret");
-    ASSERT_FALSE(folder.path().empty());
-    const std::string user = folder.path() + "/user.password";
-    const std::string beside = folder.path() + "/lumeno.password";
-    std::ofstream(fromUtf8(beside), std::ios::binary) << "\xEF\xBB\xBF"
-                                                         "Ab1!\xd8\xb3\r\nsecond line\r\n";
-
-    const std::optional<FoundSecret> found = readFirstSecretFile({user, beside});
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->path, beside);
-    EXPECT_EQ(found->secret, "Ab1!\xd8\xb3");
-    EXPECT_FALSE(readFirstSecretFile({user}));
-}
-
-TEST(Win32SecretFile, CreatesANewFileOnly)
-{
-    const testing::TemporaryFolder folder("lumeno-secret");
-    ASSERT_FALSE(folder.path().empty());
-    const std::string path = folder.path() + "/lumeno.password";
-    ASSERT_TRUE(createSecretFile(path, "first"));
-    EXPECT_FALSE(createSecretFile(path, "second"));
-    EXPECT_EQ(readSecretFile(path), "first");
-    EXPECT_FALSE(createSecretFile(folder.path() + "/missing/lumeno.password", "x"));
-}
-
 } // namespace
-} // namespace platform
+} // namespace platform::win32

@@ -1,25 +1,15 @@
 #include "WideText.h"
 #include "Win32FileStore.h"
 #include "platform/SecretFile.h"
-
-#include <algorithm>
+#include "platform/shared/SystemFiles.h"
 
 #include <windows.h>
 
 namespace platform {
 
-std::optional<std::string> readSecretFile(const std::string& path)
+FileContents readSystemFile(const std::string& path)
 {
-    FileContents contents = Win32FileStore().readWhole(path);
-    if (contents.status != ReadStatus::Ok) {
-        return std::nullopt;
-    }
-    std::string& text = contents.bytes;
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.erase(0, 3);
-    }
-    text.erase(std::min(text.find_first_of("\r\n"), text.size()));
-    return std::move(text);
+    return win32::Win32FileStore().readWhole(path);
 }
 
 bool createSecretFile(const std::string& path, const std::string& secret)

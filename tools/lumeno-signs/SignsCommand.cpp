@@ -1,11 +1,10 @@
 #include "SignsCommand.h"
 
-#include "NewFile.h"
 #include "SignCheck.h"
 #include "SignText.h"
 #include "ValueText.h"
+#include "lumeno/calendar/DatabaseConnectionString.h"
 #include "lumeno/calendar/DaySign.h"
-#include "lumeno/startup/ModMain.h"
 #include "platform/Failure.h"
 #include "platform/ProgramLocations.h"
 #include "platform/SecretFile.h"
@@ -22,6 +21,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 namespace signs {
 namespace {
@@ -277,9 +277,11 @@ private:
         }
         const std::vector<std::uint8_t> bytes =
             platform::jet::makeSignDatabase(parsed.rows, passwordForNewDatabase(), jetDaysNow());
-        const std::string error = publishFile(database, bytes, force);
-        if (!error.empty()) {
-            throw CommandError{1, error + (force ? "" : "; add --force to replace it")};
+        const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!(force ? context_.files.replaceWhole(database, content)
+                    : context_.files.createWhole(database, content))) {
+            throw CommandError{1, "\"" + database + "\" cannot be written: " + context_.files.lastFailure() +
+                                      (force ? "" : "; add --force to replace it")};
         }
         context_.out << "created " << database << " with " << parsed.rows.size() << " signs\n";
         return 0;

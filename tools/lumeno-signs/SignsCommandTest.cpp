@@ -65,7 +65,7 @@ protected:
     std::string folder;
     std::vector<std::string> passwordFiles; // none: the folder's own
     // The tool works on real files and today's date, as it does when run.
-    platform::PosixFileStore files;
+    platform::posix::PosixFileStore files;
     const platform::posix::PosixClock clock;
     std::ostringstream out;
     std::ostringstream err;
@@ -257,9 +257,9 @@ TEST_F(SignsCommandTest, CreateLeavesOnlyTheDatabaseAndTidiesWhatAKilledRunLeft)
     }
     ASSERT_GT(child, 0);
     waitpid(child, nullptr, 0);
-    const std::string leftover = folder + "/Database/.Velmora.mdb.lumeno-signs-" + std::to_string(child);
+    const std::string leftover = folder + "/Database/.Velmora.mdb.lumeno-new-" + std::to_string(child);
     std::ofstream(leftover) << "half";
-    const std::string live = folder + "/Database/.Velmora.mdb.lumeno-signs-" + std::to_string(getppid());
+    const std::string live = folder + "/Database/.Velmora.mdb.lumeno-new-" + std::to_string(getppid());
     std::ofstream(live) << "a run still going";
 
     ASSERT_EQ(run({"create", database, source}), 0) << err.str();
@@ -269,7 +269,7 @@ TEST_F(SignsCommandTest, CreateLeavesOnlyTheDatabaseAndTidiesWhatAKilledRunLeft)
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".Velmora.mdb.lumeno-signs-" + std::to_string(getppid()),
+    EXPECT_EQ(names, (std::vector<std::string>{".Velmora.mdb.lumeno-new-" + std::to_string(getppid()),
                                                "Velmora.mdb"}))
         << "the dead run's file is gone, a live run's file stays";
 }

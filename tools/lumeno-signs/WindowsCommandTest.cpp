@@ -71,7 +71,7 @@ protected:
 
     std::string folder;
     // The tool works on real files and today's date, as it does when run.
-    platform::Win32FileStore files;
+    platform::win32::Win32FileStore files;
     const platform::win32::Win32Clock clock;
     std::ostringstream out;
     std::ostringstream err;
@@ -104,7 +104,7 @@ TEST_F(WindowsCommandTest, ReplacesOnlyWithForceAndTidiesWhatAKilledRunLeft)
     PROCESS_INFORMATION ended = startCommand(0);
     WaitForSingleObject(ended.hProcess, INFINITE);
     PROCESS_INFORMATION going = startCommand(CREATE_SUSPENDED);
-    const std::string prefix = ".Velmora.mdb.lumeno-signs-";
+    const std::string prefix = ".Velmora.mdb.lumeno-new-";
     const std::string endedFile = prefix + std::to_string(ended.dwProcessId);
     const std::string goingFile = prefix + std::to_string(going.dwProcessId);
     std::ofstream(fromUtf8(folder + "/Database/" + endedFile)) << "half";

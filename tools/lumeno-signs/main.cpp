@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // Built, the database and password sit beside the tool; installed, they follow lumeno's rules.
     const platform::ProgramLocations locations = platform::currentProgramLocations();
-    platform::PosixFileStore files;
+    platform::posix::PosixFileStore files;
     const platform::posix::PosixClock clock;
     return signs::runSignsCommand(arguments, {locations.dataFolder, files, clock, std::cout, std::cerr,
                                               signs::systemRandom(), locations.passwordFiles});

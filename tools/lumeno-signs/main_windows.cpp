@@ -57,7 +57,7 @@ int main()
     // Built or unpacked, the database and password sit beside the tool; under Program Files, the
     // user's password file comes first, as for lumeno.
     const platform::ProgramLocations locations = platform::currentProgramLocations();
-    platform::Win32FileStore files;
+    platform::win32::Win32FileStore files;
     const platform::win32::Win32Clock clock;
     const int status =
         signs::runSignsCommand(utf8Arguments(), {locations.dataFolder, files, clock, std::cout, std::cerr,

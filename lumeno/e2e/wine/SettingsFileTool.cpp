@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
         std::fputs("usage: SettingsFileTool write FOLDER [NAME=VALUE]... | read FOLDER\n", stderr);
         return 2;
     }
-    platform::Win32FileStore files;
+    platform::win32::Win32FileStore files;
     platform::win32::Win32TextCodec codec;
     platform::win32::Win32RegionalSettings regional;
     platform::win32::Win32Clock clock;

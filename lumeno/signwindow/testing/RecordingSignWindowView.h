@@ -54,7 +54,7 @@ public:
     void show() override { log_.push_back("show"); }
     void close() override { log_.push_back("close"); }
 
-    Twips label{8850, 960};
+    Twips label = kLabelDesignSize;
     Twips position;
     std::vector<TwipsArea> screens{{0, 0, 19200, 15360}}; // 1280 x 1024 pixels
 
