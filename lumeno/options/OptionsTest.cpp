@@ -74,19 +74,6 @@ public:
     std::uint32_t lastFlags = 0;
 };
 
-class NtProbe : public platform::VersionProbe
-{
-public:
-    std::optional<platform::OsVersionInfo> getVersion(bool) const override
-    {
-        platform::OsVersionInfo info;
-        info.platformId = windows98 ? 1 : 2;
-        info.majorVersion = windows98 ? 4 : 10;
-        return info;
-    }
-    bool windows98 = false;
-};
-
 constexpr const char* kIni = "/opt/lumeno/lumeno.ini";
 
 class OptionsDialog : public ::testing::Test, protected lumeno::testing::SettingsInMemory
@@ -113,7 +100,7 @@ protected:
     FakeConnection connection;
     DaySign daySign{connection, clock};
     RecordingSignWindowView signView{log};
-    NtProbe version;
+    platform::testing::FakeVersionProbe version;
     FakeProgramServices program;
     Form1 form{{settings, fonts, ini, daySign, signView, version, program, {}}};
     RecordingOptionsView view{log};
@@ -255,7 +242,7 @@ TEST_F(OptionsDialog, TheTranslucencyListWarnsOnSystemsWithoutIt)
     options.Combo2_DropDown();
     EXPECT_TRUE(messages.shown.empty());
 
-    version.windows98 = true;
+    version.platformId = 1; // Windows 98
     options.Combo2_DropDown();
     options.Combo2_DropDown();
     ASSERT_EQ(messages.shown.size(), 2u) << "every time the list opens";

@@ -45,19 +45,6 @@ public:
     bool fail = false;
 };
 
-class NtProbe : public platform::VersionProbe
-{
-public:
-    std::optional<platform::OsVersionInfo> getVersion(bool) const override
-    {
-        platform::OsVersionInfo info;
-        info.platformId = platformId;
-        info.majorVersion = platformId == 2 ? 6 : 4;
-        return info;
-    }
-    std::uint32_t platformId = 2;
-};
-
 constexpr const char* kIni = "/opt/lumeno/lumeno.ini";
 
 class SignWindow : public ::testing::Test, protected lumeno::testing::SettingsInMemory
@@ -84,7 +71,7 @@ protected:
     DaySign daySign{connection, clock};
     std::vector<std::string> log;
     RecordingSignWindowView view{log};
-    NtProbe version;
+    platform::testing::FakeVersionProbe version;
     FakeProgramServices program;
     int optionsShown = 0;
     Form1 form{{settings, fonts, ini, daySign, view, version, program, [this] { ++optionsShown; }}};

@@ -10,6 +10,7 @@
 #include "platform/ProgramServices.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TextCodec.h"
+#include "platform/VersionProbe.h"
 
 #include <cstdio>
 #include <deque>
@@ -96,6 +97,20 @@ public:
 };
 
 // Month/day/year with a four-digit year, and ISO, like an en-US desktop.
+// An NT 6 system, or with platformId 1 a Windows 98 one, which has no translucent windows.
+class FakeVersionProbe : public VersionProbe
+{
+public:
+    std::optional<OsVersionInfo> getVersion(bool) const override
+    {
+        OsVersionInfo info;
+        info.platformId = platformId;
+        info.majorVersion = platformId == 2 ? 6 : 4;
+        return info;
+    }
+    std::uint32_t platformId = 2;
+};
+
 class FakeRegionalSettings : public RegionalSettings
 {
 public:

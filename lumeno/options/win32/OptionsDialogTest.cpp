@@ -203,19 +203,6 @@ TEST(Win32OptionsDialogValues, ShowAndReadBackWhatTheLogicSets)
     EXPECT_EQ(dialog.swatchColour(0), 0x0000FFu);
 }
 
-class NtOr98Probe : public platform::VersionProbe
-{
-public:
-    std::optional<platform::OsVersionInfo> getVersion(bool) const override
-    {
-        platform::OsVersionInfo info;
-        info.platformId = platformId;
-        info.majorVersion = platformId == 2 ? 6 : 4;
-        return info;
-    }
-    std::uint32_t platformId = 2;
-};
-
 class ScriptedColorDialog : public platform::ColorDialog
 {
 public:
@@ -264,7 +251,7 @@ protected:
     lumeno::testing::RecordingSignWindowView signView{log};
     FakeConnection connection;
     lumeno::DaySign daySign{connection, clock};
-    NtOr98Probe version;
+    platform::testing::FakeVersionProbe version;
     FakeProgramServices program;
     lumeno::Form1 form{{settings, fonts, ini, daySign, signView, version, program, {}}};
     ScriptedColorDialog colours;

@@ -44,18 +44,6 @@ public:
     std::unique_ptr<platform::Recordset> createRecordset() override { return std::make_unique<OneRow>(); }
 };
 
-class NtProbe : public platform::VersionProbe
-{
-public:
-    std::optional<platform::OsVersionInfo> getVersion(bool) const override
-    {
-        platform::OsVersionInfo info;
-        info.platformId = 2;
-        info.majorVersion = 6;
-        return info;
-    }
-};
-
 class Win32SignWindowTest : public ::testing::Test, protected lumeno::testing::SettingsInMemory
 {
 protected:
@@ -84,7 +72,7 @@ protected:
 
     OneRowConnection connection;
     lumeno::DaySign daySign{connection, clock};
-    NtProbe version;
+    platform::testing::FakeVersionProbe version;
     FakeProgramServices program;
     int optionsShown = 0;
     Win32SignWindow view;
