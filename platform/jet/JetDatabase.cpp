@@ -15,6 +15,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace platform::jet {
@@ -54,7 +57,14 @@ constexpr std::uint8_t kCompressedTextMark1 = 0xFE;
                   "The database file \"" + fileName + "\" is damaged: " + reason + ".");
 }
 
-// Runs `read`, turning what the bounds checks find into the damaged-file Failure.
+[[noreturn]] void throwTooLarge(const std::string& fileName)
+{
+    throw Failure(status::kGeneralFailure,
+                  "The database file \"" + fileName + "\" is too large to read in the memory available.");
+}
+
+// Runs `read`, turning what the bounds checks find into the damaged-file Failure, and memory the file
+// asks for beyond what there is into a Failure too: no bare std::bad_alloc reaches a user.
 template <typename Read>
 auto guarded(const std::string& fileName, Read&& read) -> decltype(read())
 {
@@ -62,6 +72,10 @@ auto guarded(const std::string& fileName, Read&& read) -> decltype(read())
         return read();
     } catch (const Damage& damage) {
         throwDamaged(fileName, damage.reason);
+    } catch (const std::bad_alloc&) {
+        throwTooLarge(fileName);
+    } catch (const std::length_error&) {
+        throwTooLarge(fileName);
     }
 }
 
@@ -174,8 +188,8 @@ public:
 
     std::vector<std::uint8_t> chainedLongValue(std::uint32_t pointer, std::size_t length) const
     {
+        // Grown piece by piece: the stated length is the file's claim, the pieces are what it holds.
         std::vector<std::uint8_t> value;
-        value.reserve(length);
         std::unordered_set<std::uint32_t> visited;
         while (value.size() < length) {
             if (pointer == 0) {
@@ -207,63 +221,92 @@ public:
     detail::TableDefinition definition;
     std::vector<std::u16string> foldedColumnNames;
 
-    // The table's data pages in file order, as its usage map lists them.
-    std::vector<std::uint32_t> dataPages() const
+    // The row that maps the table's data pages.
+    ByteView usageMap() const
     {
         const PageFile& file = database->file;
-        const ByteView map = file.row(file.page(definition.usedPages.page), definition.usedPages.row);
-        std::vector<std::uint32_t> pages;
-        const auto addBitmap = [&](ByteView bitmap, std::uint64_t firstPage) {
-            for (std::size_t byte = 0; byte < bitmap.size(); ++byte) {
-                const std::uint8_t bits = bitmap.u8(byte);
-                for (unsigned bit = 0; bits != 0 && bit < 8; ++bit) {
-                    if ((bits >> bit & 1) == 0) {
-                        continue;
-                    }
-                    const std::uint64_t page = firstPage + byte * 8 + bit;
-                    if (page >= file.pageCount()) {
-                        damaged("a usage map names a page past the end of the file");
-                    }
-                    pages.push_back(static_cast<std::uint32_t>(page));
-                }
-            }
-        };
-        constexpr std::size_t kMapType = 0;
-        constexpr std::uint8_t kInlineMap = 0;
-        constexpr std::uint8_t kIndirectMap = 1;
-        constexpr std::size_t kInlineMapFirstPage = 1;
-        constexpr std::size_t kInlineMapBitmap = 5;
-        constexpr std::size_t kIndirectMapPages = 1;
-        switch (map.u8(kMapType)) {
-        case kInlineMap:
-            addBitmap(map.sub(kInlineMapBitmap, map.size() - std::min(map.size(), kInlineMapBitmap)),
-                      map.u32(kInlineMapFirstPage));
-            break;
-        case kIndirectMap: {
-            const std::uint64_t pagesPerBitmap = (file.pageSize() - detail::kUsageBitmapData) * 8;
-            for (std::size_t i = 0; kIndirectMapPages + 4 * i + 4 <= map.size(); ++i) {
-                const std::uint32_t bitmapPage = map.u32(kIndirectMapPages + 4 * i);
-                if (bitmapPage == 0) {
-                    continue;
-                }
-                const ByteView page = file.page(bitmapPage);
-                if (page.u8(detail::kPageType) != detail::kUsageBitmapPage) {
-                    damaged("a usage map points to a page that holds none");
-                }
-                addBitmap(page.sub(detail::kUsageBitmapData, page.size() - detail::kUsageBitmapData),
-                          i * pagesPerBitmap);
-            }
-            break;
-        }
-        default:
-            damaged("a usage map is of an unknown form");
-        }
-        return pages;
+        return file.row(file.page(definition.usedPages.page), definition.usedPages.row);
     }
 };
 
 // ---------------------------------------------------------------------------------------------------
 // Rows
+
+// The pages a usage map names, in file order, one at a time: a map may name more pages than any file
+// holds, so each is handed out and checked before the next is looked for.
+class UsagePages
+{
+public:
+    UsagePages(const PageFile& file, ByteView map) : file_(file)
+    {
+        switch (map.u8(kMapType)) {
+        case kInlineMap:
+            bitmap_ = map.sub(kInlineMapBitmap, map.size() - std::min(map.size(), kInlineMapBitmap));
+            firstPage_ = map.u32(kInlineMapFirstPage);
+            break;
+        case kIndirectMap:
+            indirect_ = map.sub(kIndirectMapPages, map.size() - std::min(map.size(), kIndirectMapPages));
+            nextBitmapPage_ = 0;
+            break;
+        default:
+            damaged("a usage map is of an unknown form");
+        }
+    }
+
+    std::optional<std::uint32_t> next()
+    {
+        for (;;) {
+            for (; bit_ < 8 * bitmap_.size(); ++bit_) {
+                if ((bitmap_.u8(bit_ / 8) >> (bit_ % 8) & 1) != 0) {
+                    const std::uint64_t page = firstPage_ + bit_++;
+                    if (page >= file_.pageCount()) {
+                        damaged("a usage map names a page past the end of the file");
+                    }
+                    return static_cast<std::uint32_t>(page);
+                }
+            }
+            if (!openNextBitmap()) {
+                return std::nullopt;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kMapType = 0;
+    static constexpr std::uint8_t kInlineMap = 0;
+    static constexpr std::uint8_t kIndirectMap = 1;
+    static constexpr std::size_t kInlineMapFirstPage = 1;
+    static constexpr std::size_t kInlineMapBitmap = 5;
+    static constexpr std::size_t kIndirectMapPages = 1;
+
+    // An indirect map lists bitmap pages, each covering the pages its bits can count.
+    bool openNextBitmap()
+    {
+        const std::uint64_t pagesPerBitmap = (file_.pageSize() - detail::kUsageBitmapData) * 8;
+        for (; 4 * nextBitmapPage_ + 4 <= indirect_.size(); ++nextBitmapPage_) {
+            const std::uint32_t bitmapPage = indirect_.u32(4 * nextBitmapPage_);
+            if (bitmapPage == 0) {
+                continue;
+            }
+            const ByteView page = file_.page(bitmapPage);
+            if (page.u8(detail::kPageType) != detail::kUsageBitmapPage) {
+                damaged("a usage map points to a page that holds none");
+            }
+            bitmap_ = page.sub(detail::kUsageBitmapData, page.size() - detail::kUsageBitmapData);
+            firstPage_ = nextBitmapPage_++ * pagesPerBitmap;
+            bit_ = 0;
+            return true;
+        }
+        return false;
+    }
+
+    const PageFile& file_;
+    ByteView bitmap_;
+    std::uint64_t firstPage_ = 0;
+    std::size_t bit_ = 0;
+    ByteView indirect_; // empty for an inline map
+    std::size_t nextBitmapPage_ = 0;
+};
 
 class RowCursor::State
 {
@@ -271,7 +314,7 @@ public:
     explicit State(std::shared_ptr<const TableState> table)
         : table_(std::move(table)), database_(*table_->database), file_(database_.file),
           layout_(file_.layout()), jet3_(database_.header.version == JetVersion::Jet3),
-          pages_(table_->dataPages())
+          pages_(file_, table_->usageMap())
     {}
 
     const std::string& fileName() const { return database_.fileName; }
@@ -328,17 +371,20 @@ public:
 private:
     bool openNextPage()
     {
-        while (pageIndex_ < pages_.size()) {
-            const std::uint32_t number = pages_[pageIndex_++];
-            const ByteView page = file_.pageForScan(number, pageBuffer_);
+        while (const std::optional<std::uint32_t> number = pages_.next()) {
+            const ByteView page = file_.pageForScan(*number, pageBuffer_);
+            if (std::all_of(page.bytes().begin(), page.bytes().end(),
+                            [](std::uint8_t byte) { return byte == 0; })) {
+                damaged("a usage map names a page that was never written");
+            }
             // A usage map may name pages since given to another table: those rows are not ours.
             if (page.u8(detail::kPageType) != detail::kDataPage ||
                 page.u32(detail::kDataPageOwner) != table_->definition.page) {
                 continue;
             }
             const std::size_t rowCount = page.u16(layout_.dataRowCount);
-            if (layout_.dataRowOffsets + 2 * rowCount > page.size()) {
-                damaged("a data page counts more rows than it holds");
+            if (rowCount > detail::kMaxRowsPerPage || layout_.dataRowOffsets + 2 * rowCount > page.size()) {
+                damaged("a data page counts more rows than a page can hold");
             }
             page_ = page;
             pageRowCount_ = rowCount;
@@ -507,8 +553,7 @@ private:
     const PageFile& file_;
     const detail::Layout& layout_;
     bool jet3_;
-    std::vector<std::uint32_t> pages_;
-    std::size_t pageIndex_ = 0;
+    UsagePages pages_;
     std::vector<std::uint8_t> pageBuffer_; // the data page being scanned, unless the file keeps it anyway
     ByteView page_;
     std::size_t pageRowCount_ = 0;

@@ -1,5 +1,7 @@
 #include "JetPages.h"
 
+#include <algorithm>
+
 namespace platform::jet::detail {
 
 PageFile::PageFile(std::unique_ptr<PageSource> source, const JetHeader& header)
@@ -8,7 +10,6 @@ PageFile::PageFile(std::unique_ptr<PageSource> source, const JetHeader& header)
 {
     const std::uint64_t pages = fileSize_ / pageSize_;
     pageCount_ = pages > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(pages);
-    pages_.resize(pageCount_);
 }
 
 void PageFile::read(std::uint32_t number, std::span<std::uint8_t> bytes) const
@@ -16,14 +17,17 @@ void PageFile::read(std::uint32_t number, std::span<std::uint8_t> bytes) const
     if (!source_->read(std::uint64_t{number} * pageSize_, bytes)) {
         damaged("a page cannot be read; the file may have changed while it was open");
     }
-    decodePage(header_, number, bytes);
+    // Decoded, a page never written would look like data; left as zeros, every check refuses it.
+    if (std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte != 0; })) {
+        decodePage(header_, number, bytes);
+    }
 }
 
-void PageFile::load(std::uint32_t number) const
+PageFile::Pages::iterator PageFile::load(std::uint32_t number) const
 {
     auto page = std::make_unique_for_overwrite<std::uint8_t[]>(pageSize_);
     read(number, std::span<std::uint8_t>(page.get(), pageSize_));
-    pages_[number] = std::move(page);
+    return pages_.emplace(number, std::move(page)).first;
 }
 
 ByteView PageFile::pageForScan(std::uint32_t number, std::vector<std::uint8_t>& buffer) const
@@ -31,7 +35,7 @@ ByteView PageFile::pageForScan(std::uint32_t number, std::vector<std::uint8_t>& 
     if (number >= pageCount_) {
         damaged("a page number lies past the end of the file");
     }
-    if (pages_[number]) {
+    if (pages_.contains(number)) {
         return page(number);
     }
     buffer.resize(pageSize_);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::jet::detail {
@@ -115,6 +116,8 @@ inline constexpr std::size_t kUsageBitmapData = 4;
 inline constexpr std::uint16_t kRowOffsetMask = 0x1FFF;
 inline constexpr std::uint16_t kRowDeleted = 0x8000;
 inline constexpr std::uint16_t kRowOverflow = 0x4000; // the row holds a pointer to where it lives now
+// A row pointer names a row in one byte: a page cannot hold more.
+inline constexpr std::size_t kMaxRowsPerPage = 256;
 
 // A row pointer: the page in the upper three bytes, the row in the lowest.
 struct RowPointer
@@ -139,7 +142,8 @@ public:
 };
 
 // The file's pages, each read and decoded when first asked for and kept while the file is open, so a
-// lookup never reads the long values it does not need. Not for use from several threads at once.
+// lookup never reads the long values it does not need, and memory follows the pages read rather than
+// the file's size, which a sparse file makes anything. Not for use from several threads at once.
 class PageFile
 {
 public:
@@ -155,15 +159,17 @@ public:
         if (number >= pageCount_) {
             damaged("a page number lies past the end of the file");
         }
-        if (!pages_[number]) {
-            load(number);
+        auto kept = pages_.find(number);
+        if (kept == pages_.end()) {
+            kept = load(number);
         }
-        return ByteView(std::span<const std::uint8_t>(pages_[number].get(), pageSize_));
+        return ByteView(std::span<const std::uint8_t>(kept->second.get(), pageSize_));
     }
 
     // A page read in passing, as a scan reads each data page once: into `buffer` unless the file keeps
     // it already, so a scan of a large table needs one page of memory rather than the whole table.
-    // The view lasts until `buffer` is next used.
+    // The view lasts until `buffer` is next used. A page never written (all zeros) reads as zeros in
+    // an encoded file too.
     ByteView pageForScan(std::uint32_t number, std::vector<std::uint8_t>& buffer) const;
 
     // The bytes of one row on a data or long-value page, from its offset to its neighbour's.
@@ -171,7 +177,8 @@ public:
 
 private:
     void read(std::uint32_t number, std::span<std::uint8_t> bytes) const;
-    void load(std::uint32_t number) const;
+    using Pages = std::unordered_map<std::uint32_t, std::unique_ptr<std::uint8_t[]>>;
+    Pages::iterator load(std::uint32_t number) const;
 
     std::unique_ptr<PageSource> source_;
     JetHeader header_;
@@ -179,7 +186,7 @@ private:
     std::size_t pageSize_;
     std::uint32_t pageCount_;
     const Layout* layout_;
-    mutable std::vector<std::unique_ptr<std::uint8_t[]>> pages_;
+    mutable Pages pages_;
 };
 
 } // namespace platform::jet::detail
