@@ -2,7 +2,10 @@
 
 #include "lumeno/calendar/DatabaseConnectionString.h"
 
+#include <exception>
 #include <future>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace lumeno {
@@ -23,6 +26,17 @@ constexpr const char* kLineBreakInPathEnglish =
     "another folder.";
 constexpr const char* kLineBreakInPathArabic =
     "مسار الملف المختار فيه فاصل أسطر لا يمكن حفظه في lumeno.ini. انقل الملف إلى مجلد آخر.";
+
+// What the description box says for an exception that is no platform::Failure: a plain word for memory
+// that ran out (a library's own text would mean nothing to the user), else what the exception says.
+std::string describeUnexpected(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr ||
+        dynamic_cast<const std::length_error*>(&error) != nullptr) {
+        return "Out of memory";
+    }
+    return error.what();
+}
 
 bool meansDatabaseMissing(std::uint32_t status)
 {
@@ -46,6 +60,8 @@ void ModMain::Main()
         opening.get(); // a failure of the open arrives here
     } catch (const platform::Failure& failure) {
         handleFailure(failure);
+    } catch (const std::exception& error) {
+        showAndEnd(describeUnexpected(error));
     }
     // After a located database, start-up resumes here, still guarded.
     for (;;) {
@@ -55,6 +71,8 @@ void ModMain::Main()
             return;
         } catch (const platform::Failure& failure) {
             handleFailure(failure);
+        } catch (const std::exception& error) {
+            showAndEnd(describeUnexpected(error));
         }
     }
 }
@@ -73,8 +91,12 @@ void ModMain::handleFailure(const platform::Failure& failure)
         locateDatabase();
         return;
     }
-    env_.messages.show(failure.description(), kProgramTitle, platform::MessageButtons::Ok,
-                       platform::MessageIcon::None);
+    showAndEnd(failure.description());
+}
+
+void ModMain::showAndEnd(const std::string& description)
+{
+    env_.messages.show(description, kProgramTitle, platform::MessageButtons::Ok, platform::MessageIcon::None);
     env_.program.endNow();
 }
 
@@ -114,6 +136,8 @@ void ModMain::locateDatabase()
             // Nothing is stored for a file that does not open: say why and let the user choose again.
             question = failure.description() + "\r\n" + search;
             continue;
+        } catch (const std::exception& error) {
+            showAndEnd(describeUnexpected(error));
         }
         env_.settings.DatabasePath = chosen;
         env_.ini.WriteSettings();

@@ -27,7 +27,8 @@ struct StartupEnvironment
 };
 
 // The start-up of lumeno: settings, database, sign window, help file. A database that cannot be
-// opened leads to asking the user for the file; any other failure is shown and ends the program.
+// opened leads to asking the user for the file; any other failure, or any other exception out of the
+// database or the sign lookup, is shown and ends the program.
 class ModMain
 {
 public:
@@ -38,6 +39,7 @@ public:
 
 private:
     void handleFailure(const platform::Failure& failure);
+    void showAndEnd(const std::string& description);
     void locateDatabase();
     void connect(const std::string& databasePath);
     bool english() const { return env_.settings.Language == 0; }

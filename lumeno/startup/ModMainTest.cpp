@@ -4,8 +4,11 @@
 #include "platform/testing/Fakes.h"
 
 #include <deque>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -54,9 +57,9 @@ protected:
     void showSignWindow()
     {
         if (!loadFailures.empty()) {
-            const Failure failure = loadFailures.front();
+            const std::exception_ptr failure = loadFailures.front();
             loadFailures.pop_front();
-            throw failure;
+            std::rethrow_exception(failure);
         }
         ++windowsShown;
     }
@@ -65,7 +68,7 @@ protected:
     FakeMessageBoxes messages;
     FakeFileOpenDialog dialog;
     FakeProgramServices program;
-    std::deque<Failure> loadFailures;
+    std::deque<std::exception_ptr> loadFailures;
     int windowsShown = 0;
 };
 
@@ -260,7 +263,7 @@ TEST_F(Startup, AnyOtherFailureIsShownAndEndsTheProgram)
 {
     writeSettingsFile(0, "/opt/lumeno/Database/Velmora.mdb");
     const std::string before = files.files[kIni];
-    loadFailures = {kNoRowForToday};
+    loadFailures = {std::make_exception_ptr(kNoRowForToday)};
 
     EXPECT_THROW(runMain(), ProgramEnded);
 
@@ -274,9 +277,67 @@ TEST_F(Startup, AnyOtherFailureIsShownAndEndsTheProgram)
     EXPECT_EQ(files.files[kIni], before);
 }
 
+struct UnexpectedCase
+{
+    const char* name;
+    std::exception_ptr error;
+    const char* shown;
+};
+
+const UnexpectedCase kUnexpectedCases[] = {
+    {"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), "Out of memory"},
+    {"TooLong", std::make_exception_ptr(std::length_error("vector::_M_default_append")), "Out of memory"},
+    {"AnyOtherException", std::make_exception_ptr(std::runtime_error("The disk went away.")),
+     "The disk went away."},
+};
+
+class UnexpectedException : public Startup, public ::testing::WithParamInterface<UnexpectedCase>
+{};
+
+// Out of the database or the sign lookup, it is shown as any other failure, never aborting the program.
+TEST_P(UnexpectedException, IsShownAndEndsTheProgram)
+{
+    const struct
+    {
+        const char* where;
+        std::function<void()> arrange;
+    } places[] = {
+        {"opening the database",
+         [&] {
+             connection.openErrors = {{1, GetParam().error}};
+         }},
+        {"looking up the sign", [&] { loadFailures = {GetParam().error}; }},
+        {"opening the chosen file",
+         [&] {
+             connection.openResults = {kMissingFile};
+             connection.openErrors = {{2, GetParam().error}};
+             dialog.choices = {"/srv/Velmora.mdb"};
+         }},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        connection = {};
+        messages = {};
+        dialog = {};
+        place.arrange();
+
+        EXPECT_THROW(runMain(), ProgramEnded);
+
+        ASSERT_FALSE(messages.shown.empty());
+        EXPECT_EQ(messages.shown.back().text, GetParam().shown);
+        EXPECT_EQ(messages.shown.back().title, "lumeno");
+        EXPECT_EQ(messages.shown.back().buttons, MessageButtons::Ok);
+        EXPECT_EQ(windowsShown, 0);
+        EXPECT_TRUE(settings.DatabasePath.find("/srv/") == std::string::npos) << "nothing stored";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exceptions, UnexpectedException, ::testing::ValuesIn(kUnexpectedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Startup, ADatabaseFailureWhileTheWindowLoadsReplacesTheOpenConnection)
 {
-    loadFailures = {kWrongPassword};
+    loadFailures = {std::make_exception_ptr(kWrongPassword)};
     dialog.choices = {"/srv/Velmora.mdb"};
 
     runMain();

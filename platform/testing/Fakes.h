@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -215,6 +216,9 @@ public:
     void open() override
     {
         ++openAttempts;
+        if (const auto error = openErrors.find(openAttempts); error != openErrors.end()) {
+            std::rethrow_exception(error->second);
+        }
         if (!openResults.empty()) {
             const std::optional<Failure> result = openResults.front();
             openResults.pop_front();
@@ -230,6 +234,7 @@ public:
 
     std::vector<std::string> connectionStrings;
     std::deque<std::optional<Failure>> openResults; // then success
+    std::map<int, std::exception_ptr> openErrors;   // by attempt, from 1: faults that are no Failure
     int openAttempts = 0;
 
 private:
