@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -389,10 +390,9 @@ const DamageCase kDamageCases[] = {
 class Damaged : public ::testing::TestWithParam<DamageCase>
 {};
 
-// Opens the file and reads every value of every table.
-void readEverything(std::vector<std::uint8_t> bytes)
+// Reads every value of every table.
+void readEverything(const Database& database)
 {
-    const Database database = Database::openBytes(std::move(bytes), "damaged.mdb", "");
     for (const std::string& name : database.tableNames()) {
         const Table table = database.table(name);
         for (RowCursor rows = table.rows(); rows.next();) {
@@ -401,6 +401,11 @@ void readEverything(std::vector<std::uint8_t> bytes)
             }
         }
     }
+}
+
+void readEverything(std::vector<std::uint8_t> bytes)
+{
+    readEverything(Database::openBytes(std::move(bytes), "damaged.mdb", ""));
 }
 
 TEST_P(Damaged, FailsNamingTheDamage)
@@ -625,6 +630,124 @@ TEST(WrittenFiles, OverflowRowPointingToAnotherOverflowRowIsDamage)
         EXPECT_THAT(failure.description(), HasSubstr("an overflow row points to another overflow row"));
     }
 }
+
+// -- hostile files: what a file claims must not set the cost of reading it, nor wrap a count
+
+constexpr std::uint64_t kTebibyte = std::uint64_t{1} << 40;
+
+// A row's bytes on a Jet 4 page of `bytes`: (start, end) in the file.
+std::pair<std::size_t, std::size_t> rowBounds(const std::vector<std::uint8_t>& bytes, std::uint32_t pointer)
+{
+    const std::size_t page = (pointer >> 8) * kPageSize;
+    const std::size_t row = pointer & 0xFF;
+    const auto offset = [&](std::size_t r) {
+        return (bytes[page + kDataRowOffsets + 2 * r] | bytes[page + kDataRowOffsets + 2 * r + 1] << 8) &
+               0x1FFF;
+    };
+    return {page + offset(row), row == 0 ? page + kPageSize : page + offset(row - 1)};
+}
+
+// The data page of FLASHSIGN in a written file: the one holding the text "first" (UTF-16LE).
+std::size_t signDataPage(const std::vector<std::uint8_t>& bytes)
+{
+    const std::vector<std::uint8_t> marker = {'f', 0, 'i', 0, 'r', 0, 's', 0, 't', 0};
+    return static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()) -
+                                    bytes.begin()) /
+           kPageSize;
+}
+
+// Sets every bit of FLASHSIGN's inline usage map: it then names every page from its first data page on.
+void markEveryPageUsed(std::vector<std::uint8_t>& bytes)
+{
+    ASSERT_LT(signDataPage(bytes), bytes.size() / kPageSize);
+    const std::size_t tdef = u32At(bytes, signDataPage(bytes) * kPageSize + kDataPageOwner);
+    const auto [start, end] = rowBounds(bytes, u32At(bytes, tdef * kPageSize + kTdefUsedPages));
+    ASSERT_EQ(bytes[start], 0) << "an inline map";
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(start + 5),
+              bytes.begin() + static_cast<std::ptrdiff_t>(end), 0xFF);
+}
+
+struct HostileCase
+{
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> patch;
+    std::uint64_t sparseSize; // the file's apparent size after a hole at its end; 0 leaves it
+    const char* reason;       // nullptr: reads what was written
+};
+
+const HostileCase kHostileCases[] = {
+    // ext4 holds files up to 16 TiB less a page.
+    {"SixteenTebibytesOfHole", [](auto&) {}, 16 * kTebibyte - kPageSize, nullptr},
+    {"UsageMapNamingEveryPageOfAHole", markEveryPageUsed, kTebibyte,
+     "a usage map names a page that was never written"},
+    {"UsageMapNamingPagesPastTheEnd", markEveryPageUsed, 0,
+     "a usage map names a page past the end of the file"},
+    {"ZeroedDataPage",
+     [](auto& bytes) {
+         const std::size_t page = signDataPage(bytes);
+         std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(page * kPageSize), kPageSize, 0);
+     },
+     0, "a usage map names a page that was never written"},
+    // Rows past 255 cannot be named by a row pointer; counted, they would read the first rows again.
+    {"MoreRowsThanARowPointerNames",
+     [](auto& bytes) {
+         const std::size_t page = signDataPage(bytes) * kPageSize;
+         const std::size_t count = bytes[page + kDataRowCount] | bytes[page + kDataRowCount + 1] << 8;
+         const std::uint16_t last =
+             static_cast<std::uint16_t>((bytes[page + kDataRowOffsets + 2 * (count - 1)] |
+                                         bytes[page + kDataRowOffsets + 2 * count - 1] << 8) &
+                                        0x1FFF);
+         for (std::size_t row = count; row < 276; ++row) {
+             putU16(bytes, page + kDataRowOffsets + 2 * row, 0x8000 | last);
+         }
+         putU16(bytes, page + kDataRowCount, 276);
+     },
+     0, "a data page counts more rows than a page can hold"},
+};
+
+class HostileFile : public ::testing::TestWithParam<HostileCase>
+{};
+
+TEST_P(HostileFile, FailsClearlyOrReadsWhatWasWritten)
+{
+    const HostileCase& hostile = GetParam();
+    std::vector<std::uint8_t> bytes = writeJet4Database(signTable(), {});
+    hostile.patch(bytes);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    const std::string path = ::testing::TempDir() + "/hostile-" + hostile.name + ".mdb";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (hostile.sparseSize != 0) {
+        std::error_code error;
+        std::filesystem::resize_file(path, hostile.sparseSize, error);
+        if (error) {
+            std::filesystem::remove(path);
+            GTEST_SKIP() << "this file system holds no such sparse file: " << error.message();
+        }
+    }
+    try {
+        const Database database = Database::openFile(path, "");
+        if (hostile.reason == nullptr) {
+            const auto rows = allRows(database.table("FLASHSIGN"));
+            ASSERT_EQ(rows.size(), signTable().rows.size());
+            EXPECT_TRUE(rows.back() == asValues(signTable().rows.back()));
+        } else {
+            readEverything(database);
+            ADD_FAILURE() << "no failure";
+        }
+    } catch (const Failure& failure) {
+        EXPECT_NE(hostile.reason, nullptr) << failure.description();
+        EXPECT_EQ(failure.status(), status::kGeneralFailure);
+        EXPECT_THAT(failure.description(),
+                    HasSubstr("is damaged: " + std::string(hostile.reason ? hostile.reason : "")));
+    }
+    std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFile, ::testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // -- Jet 3 rows past 256 bytes: one-byte offsets plus a jump table. No Access file at hand has such a
 // row, so one is made in Table1 of the Jet 3 fixture, and mdb-export reads it too.
