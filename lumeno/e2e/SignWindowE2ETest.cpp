@@ -278,6 +278,16 @@ TEST_F(LumenoOnADesktop, AStoredPlaceOffTheScreenShowsTheSignWholeOnItAndIsCorre
     EXPECT_EQ(stored.WindowTop, Variant(static_cast<std::int16_t>(placed.y * kTwipsPerPixel)));
 }
 
+// Memory follows the pages read, not the file's size: a hole of 16 TiB (less a page, ext4's largest
+// file) at the database's end once aborted the program before any window.
+TEST_F(LumenoOnADesktop, ShowsTheSignFromADatabaseWithAHugeHoleAtItsEnd)
+{
+    fs::resize_file(fs::path(folder) / "Database" / "Velmora.mdb", (std::uintmax_t{16} << 40) - 4096);
+    settings.CloseAfterMinutes = 0.05;
+    start();
+    EXPECT_EQ(waitForExit(20s), 0);
+}
+
 TEST_F(LumenoOnADesktop, QtsOwnOptionsOnTheCommandLineChangeNothing)
 {
     settings.CloseAfterMinutes = 0.05;
