@@ -291,6 +291,11 @@ const UnexpectedCase kUnexpectedCases[] = {
      "The disk went away."},
 };
 
+std::ostream& operator<<(std::ostream& out, const UnexpectedCase& c)
+{
+    return out << c.name;
+}
+
 class UnexpectedException : public Startup, public ::testing::WithParamInterface<UnexpectedCase>
 {};
 
