@@ -230,7 +230,7 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------------
-// Rows
+// Usage maps
 
 // The pages a usage map names, in file order, one at a time: a map may name more pages than any file
 // holds, so each is handed out and checked before the next is looked for.
@@ -246,7 +246,6 @@ public:
             break;
         case kIndirectMap:
             indirect_ = map.sub(kIndirectMapPages, map.size() - std::min(map.size(), kIndirectMapPages));
-            nextBitmapPage_ = 0;
             break;
         default:
             damaged("a usage map is of an unknown form");
@@ -257,7 +256,12 @@ public:
     {
         for (;;) {
             for (; bit_ < 8 * bitmap_.size(); ++bit_) {
-                if ((bitmap_.u8(bit_ / 8) >> (bit_ % 8) & 1) != 0) {
+                const std::uint8_t bits = bitmap_.u8(bit_ / 8);
+                if (bits == 0) {
+                    bit_ |= 7; // eight pages not in use, passed at once
+                    continue;
+                }
+                if ((bits >> (bit_ % 8) & 1) != 0) {
                     const std::uint64_t page = firstPage_ + bit_++;
                     if (page >= file_.pageCount()) {
                         damaged("a usage map names a page past the end of the file");
@@ -307,6 +311,9 @@ private:
     ByteView indirect_; // empty for an inline map
     std::size_t nextBitmapPage_ = 0;
 };
+
+// ---------------------------------------------------------------------------------------------------
+// Rows
 
 class RowCursor::State
 {
