@@ -29,7 +29,8 @@ TEST_P(FileStoreContract, RoundTripsBytesUnderUtf8Names)
     const std::string names[] = {
         "lumeno.ini", "\xc3\x84gypten \xe2\xb2\x81\xe2\xb2\x83.ini",
         "\xd8\xa7\xd9\x84\xd8\xa5\xd8\xb9\xd8\xaf\xd8\xa7\xd8\xaf\xd8\xa7\xd8\xaa.ini"};
-    const std::string contents[] = {std::string("[Main]\r\nTop=1\r\n\0\xff", 19), "",
+    constexpr char kWithNulAndHighByte[] = "[Main]\r\nTop=1\r\n\0\xff";
+    const std::string contents[] = {std::string(kWithNulAndHighByte, sizeof kWithNulAndHighByte - 1), "",
                                     std::string(200000, 'x')};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
