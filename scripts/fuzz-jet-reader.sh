@@ -10,5 +10,8 @@ seconds=${1:-20}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target jet_reader_fuzzer >/dev/null
 mkdir -p build/fuzz/jet-corpus
-build/fuzz/platform/jet/jet_reader_fuzzer -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=2048 \
-    -print_final_stats=1 build/fuzz/jet-corpus platform/jet/fuzz/corpus 2>&1 | tail -n 12
+# A reader that lets a file's claims set its cost fails these limits; ASan's quarantine alone would pass
+# 256 MB without its own limit.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16 \
+    build/fuzz/platform/jet/jet_reader_fuzzer -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=256 \
+    -malloc_limit_mb=64 -timeout=2 -print_final_stats=1 build/fuzz/jet-corpus platform/jet/fuzz/corpus 2>&1 | tail -n 12

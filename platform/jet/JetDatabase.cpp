@@ -158,7 +158,8 @@ public:
         return file.row(page, at.row);
     }
 
-    std::vector<std::uint8_t> longValue(ByteView field) const
+    // `bytesLeft` is what the scan may still read of long values, and is lowered by this one's length.
+    std::vector<std::uint8_t> longValue(ByteView field, std::uint64_t& bytesLeft) const
     {
         if (field.size() < kLongValueHeaderSize) {
             damaged("a long value's header is cut short");
@@ -168,6 +169,10 @@ public:
         if (length > file.fileSize()) {
             damaged("a long value is longer than the file");
         }
+        if (length > bytesLeft) {
+            damaged("the long values of a table add up to more than the file holds");
+        }
+        bytesLeft -= length;
         const std::uint32_t pointer = field.u32(kLongValuePointer);
         switch (stored & kLongValueKindMask) {
         case kLongValueInline: {
@@ -321,10 +326,12 @@ public:
     explicit State(std::shared_ptr<const TableState> table)
         : table_(std::move(table)), database_(*table_->database), file_(database_.file),
           layout_(file_.layout()), jet3_(database_.header.version == JetVersion::Jet3),
-          pages_(file_, table_->usageMap())
+          pages_(file_, table_->usageMap()), longValueBytesLeft_(file_.fileSize()),
+          longValueRead_(table_->definition.placements.size())
     {}
 
     const std::string& fileName() const { return database_.fileName; }
+    std::uint64_t rowsRead() const { return rowsRead_; }
 
     bool next()
     {
@@ -348,6 +355,7 @@ public:
                 }
             }
             setRow(row);
+            ++rowsRead_;
             return true;
         }
     }
@@ -370,7 +378,7 @@ public:
             return present ? fixedValue(placement) : Value{};
         }
         if (holdsText(placement.type)) {
-            return present ? textValue(placement, table_->definition.columns[column].length) : Value{};
+            return present ? textValue(column, table_->definition.columns[column].length) : Value{};
         }
         return Unsupported{};
     }
@@ -439,6 +447,7 @@ private:
         }
         row_ = row;
         jet3OffsetsRead_ = false;
+        std::fill(longValueRead_.begin(), longValueRead_.end(), false);
         hasRow_ = true;
     }
 
@@ -539,8 +548,9 @@ private:
         }
     }
 
-    Value textValue(const detail::ColumnPlacement& placement, std::uint16_t columnLength) const
+    Value textValue(std::size_t column, std::uint16_t columnLength) const
     {
+        const detail::ColumnPlacement& placement = table_->definition.placements[column];
         ByteView field;
         if (placement.fixed) {
             field = row_.sub(layout_.rowFieldSize + placement.fixedOffset, columnLength);
@@ -550,7 +560,16 @@ private:
             return {};
         }
         if (placement.type == ColumnType::Memo) {
-            return database_.text(database_.longValue(field));
+            // A file holds each long value once, so a scan reads no more of them than the file's length:
+            // rows sharing one value pass that as soon as they name it more often than the file could.
+            // A value read again for the same row is not counted again.
+            std::uint64_t bytesLeft = longValueRead_[column] ? UINT64_MAX : longValueBytesLeft_;
+            std::string text = database_.text(database_.longValue(field, bytesLeft));
+            if (!longValueRead_[column]) {
+                longValueBytesLeft_ = bytesLeft;
+                longValueRead_[column] = true;
+            }
+            return text;
         }
         return database_.text(field.bytes());
     }
@@ -573,6 +592,9 @@ private:
     std::size_t varCount_ = 0;
     mutable bool jet3OffsetsRead_ = false;
     mutable std::array<std::uint16_t, 257> jet3Offsets_{};
+    std::uint64_t rowsRead_ = 0;
+    mutable std::uint64_t longValueBytesLeft_;
+    mutable std::vector<bool> longValueRead_; // per column, for the current row
 };
 
 RowCursor::RowCursor(std::shared_ptr<const TableState> table)
@@ -593,6 +615,11 @@ bool RowCursor::next()
 Value RowCursor::value(std::size_t column) const
 {
     return guarded(state_->fileName(), [&] { return state_->value(column); });
+}
+
+std::uint64_t RowCursor::rowsRead() const
+{
+    return state_->rowsRead();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -83,8 +83,11 @@ public:
 
     // Moves to the next live row; false when there is none.
     bool next();
-    // A value of the current row; Unsupported for a column whose type is not read.
+    // A value of the current row; Unsupported for a column whose type is not read. The long values a
+    // scan reads add up to no more than the file's length: more is damage (rows sharing one value).
     Value value(std::size_t column) const;
+    // The live rows next() has moved to so far; at the end, compare with Table::storedRowCount().
+    std::uint64_t rowsRead() const;
 
 private:
     class State;
@@ -100,7 +103,8 @@ public:
     const std::vector<Column>& columns() const;
     // Column names are matched without regard to letter case, as Jet does.
     std::optional<std::size_t> findColumn(std::string_view name) const;
-    // The row count the table definition records.
+    // The row count the table definition records. Other writers may append rows without counting them;
+    // a scan yielding fewer hints at damage.
     std::uint32_t storedRowCount() const;
     RowCursor rows() const;
 

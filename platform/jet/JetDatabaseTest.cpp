@@ -656,15 +656,21 @@ std::size_t signDataPage(const std::vector<std::uint8_t>& bytes)
            kPageSize;
 }
 
-// Sets every bit of FLASHSIGN's inline usage map: it then names every page from its first data page on.
-void markEveryPageUsed(std::vector<std::uint8_t>& bytes)
+// Sets every byte of FLASHSIGN's inline usage map to `bits`.
+void fillUsageMap(std::vector<std::uint8_t>& bytes, std::uint8_t bits)
 {
     ASSERT_LT(signDataPage(bytes), bytes.size() / kPageSize);
     const std::size_t tdef = u32At(bytes, signDataPage(bytes) * kPageSize + kDataPageOwner);
     const auto [start, end] = rowBounds(bytes, u32At(bytes, tdef * kPageSize + kTdefUsedPages));
     ASSERT_EQ(bytes[start], 0) << "an inline map";
     std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(start + 5),
-              bytes.begin() + static_cast<std::ptrdiff_t>(end), 0xFF);
+              bytes.begin() + static_cast<std::ptrdiff_t>(end), bits);
+}
+
+// The map then names every page from its first data page on.
+void markEveryPageUsed(std::vector<std::uint8_t>& bytes)
+{
+    fillUsageMap(bytes, 0xFF);
 }
 
 struct HostileCase
@@ -748,6 +754,64 @@ TEST_P(HostileFile, FailsClearlyOrReadsWhatWasWritten)
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFile, ::testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostileFiles, AScanReportsTheRowsItYieldedBesideTheStoredCount)
+{
+    const auto counts = [](std::vector<std::uint8_t> bytes) {
+        const Table table = Database::openBytes(std::move(bytes), "counted.mdb", "").table("FLASHSIGN");
+        RowCursor rows = table.rows();
+        while (rows.next()) {
+        }
+        return std::pair{rows.rowsRead(), std::uint64_t{table.storedRowCount()}};
+    };
+    std::vector<std::uint8_t> bytes = writeJet4Database(signTable(), {});
+    const std::uint64_t written = signTable().rows.size();
+    EXPECT_EQ(counts(bytes), std::pair(written, written));
+    fillUsageMap(bytes, 0); // no data page named: the rows are lost, the count stays
+    EXPECT_EQ(counts(bytes), std::pair(std::uint64_t{0}, written));
+}
+
+// Rows whose memos all name one long value would cost, read each time, the rows times its length.
+TEST(HostileFiles, RowsSharingOneLongValueAreDamageOnceTheyPassTheFileLength)
+{
+    NewTable table = signTable();
+    table.rows = {table.rows[0], table.rows[3]}; // "first" marks the data page; the Arabic memo is chained
+    for (std::int64_t day = 1; day <= 40; ++day) {
+        table.rows.push_back({std::int64_t{2}, day, std::string("x"), std::string("m")});
+    }
+    std::vector<std::uint8_t> bytes = writeJet4Database(table, {});
+    {
+        const Database database = Database::openBytes(bytes, "shared.mdb", "");
+        RowCursor rows = database.table("FLASHSIGN").rows();
+        ASSERT_TRUE(rows.next() && rows.next());
+        for (int again = 0; again < 40; ++again) { // one row's value read again is not counted again
+            ASSERT_EQ(rows.value(3), Value(kArabicMemo));
+        }
+    }
+    // The chain's header in its row, then every "m" memo's inline header replaced by it.
+    const auto pageStart = bytes.begin() + static_cast<std::ptrdiff_t>(signDataPage(bytes) * kPageSize);
+    const auto pageEnd = pageStart + kPageSize;
+    const auto chain = std::find_if(pageStart, pageEnd - 12, [&](const std::uint8_t& at) {
+        const std::uint32_t stored = u32At(bytes, static_cast<std::size_t>(&at - bytes.data()));
+        return stored == 6000 || stored == 6002; // the Arabic memo's length, in UTF-16 or marked
+    });
+    ASSERT_NE(chain, pageEnd - 12);
+    const std::vector<std::uint8_t> header(chain, chain + 12);
+    const std::vector<std::uint8_t> inlineM = {2, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 'm', 0};
+    std::size_t shared = 0;
+    for (auto at = pageStart; (at = std::search(at, pageEnd, inlineM.begin(), inlineM.end())) != pageEnd;) {
+        at = std::copy(header.begin(), header.end(), at);
+        ++shared;
+    }
+    ASSERT_EQ(shared, 40u);
+    try {
+        readEverything(std::move(bytes));
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_THAT(failure.description(),
+                    HasSubstr("is damaged: the long values of a table add up to more than the file holds"));
+    }
+}
 
 // -- Jet 3 rows past 256 bytes: one-byte offsets plus a jump table. No Access file at hand has such a
 // row, so one is made in Table1 of the Jet 3 fixture, and mdb-export reads it too.

@@ -6,8 +6,6 @@
 namespace platform::jet {
 namespace {
 
-constexpr const char* kSignTable = "FLASHSIGN";
-
 NewValue newText(const std::optional<std::string>& text)
 {
     return text ? NewValue(*text) : NewValue(std::monostate{});
@@ -30,7 +28,7 @@ std::vector<std::uint8_t> makeSignDatabase(const std::vector<SignRow>& rows, con
                                            double creationDate)
 {
     NewTable table;
-    table.name = kSignTable;
+    table.name = kSignTableName;
     table.columns = {{"Month", ColumnType::LongInteger},
                      {"Day", ColumnType::LongInteger},
                      {"4", ColumnType::Text, 255},
@@ -50,12 +48,12 @@ std::vector<SignRow> readSignRows(const Database& database)
 {
     std::optional<Table> table;
     try {
-        table.emplace(database.table(kSignTable));
+        table.emplace(database.table(kSignTableName));
     } catch (const Failure& failure) {
         if (failure.status() != status::kNoSuchTable) {
             throw;
         }
-        throw notASignTable(database, "there is no table " + std::string(kSignTable));
+        throw notASignTable(database, "there is no table " + std::string(kSignTableName));
     }
 
     struct Wanted
@@ -72,10 +70,11 @@ std::vector<SignRow> readSignRows(const Database& database)
     for (Wanted& column : wanted) {
         const std::optional<std::size_t> index = table->findColumn(column.name);
         if (!index) {
-            throw notASignTable(database, std::string(kSignTable) + " has no column \"" + column.name + "\"");
+            throw notASignTable(database,
+                                std::string(kSignTableName) + " has no column \"" + column.name + "\"");
         }
         if (!column.typeFits(table->columns()[*index].type)) {
-            throw notASignTable(database, "column \"" + std::string(column.name) + "\" of " + kSignTable +
+            throw notASignTable(database, "column \"" + std::string(column.name) + "\" of " + kSignTableName +
                                               " does not hold " + column.kind);
         }
         column.index = *index;
@@ -89,8 +88,8 @@ std::vector<SignRow> readSignRows(const Database& database)
             return static_cast<int>(*whole); // Long Integer values always fit
         }
         throw Failure(status::kGeneralFailure, "Row " + std::to_string(rows.size() + 1) + " of " +
-                                                   kSignTable + " in the database \"" + database.fileName() +
-                                                   "\" has no " + column.name + ".");
+                                                   kSignTableName + " in the database \"" +
+                                                   database.fileName() + "\" has no " + column.name + ".");
     };
     const auto text = [&](const Wanted& column) -> std::optional<std::string> {
         Value value = cursor.value(column.index);

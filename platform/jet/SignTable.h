@@ -9,6 +9,8 @@
 
 namespace platform::jet {
 
+inline constexpr const char* kSignTableName = "FLASHSIGN";
+
 // One row of the sign table FLASHSIGN. Columns "4" and "3" are the first and the second part of the
 // sign; either may be Null.
 struct SignRow

@@ -294,8 +294,8 @@ private:
         expectArguments(1, 2);
         const platform::jet::Database database = openDatabase(args_[0]);
         const TextFormat format = args_.size() == 2 ? formatOfFileName(args_[1]) : TextFormat::Tsv;
-        const std::string text = anyTable ? tableText(database, tableName, format)
-                                          : formatSignText(platform::jet::readSignRows(database), format);
+        const std::string text =
+            anyTable ? tableText(database, tableName, format) : formatSignText(signRows(database), format);
         if (args_.size() == 1) {
             context_.out << text;
         } else {
@@ -318,20 +318,44 @@ private:
             }
         }
         std::vector<std::vector<TextCell>> rows;
-        for (platform::jet::RowCursor cursor = table.rows(); cursor.next();) {
+        platform::jet::RowCursor cursor = table.rows();
+        while (cursor.next()) {
             std::vector<TextCell>& row = rows.emplace_back();
             for (std::size_t i = 0; i < header.size(); ++i) {
                 row.push_back(exportText(cursor.value(i)));
             }
         }
+        warnOfMissingRows(table, cursor.rowsRead());
         return formatTableText(header, rows, format);
+    }
+
+    std::vector<platform::jet::SignRow> signRows(const platform::jet::Database& database) const
+    {
+        std::vector<platform::jet::SignRow> rows = platform::jet::readSignRows(database);
+        warnOfMissingRows(database.table(platform::jet::kSignTableName), rows.size());
+        return rows;
+    }
+
+    // Fewer rows than the definition counts hints at lost data pages; more is what other writers leave.
+    void warnOfMissingRows(const platform::jet::Table& table, std::uint64_t rowsRead) const
+    {
+        if (rowsRead < table.storedRowCount()) {
+            context_.err << "lumeno-signs: warning: table \"" << table.name() << "\" holds " << rowsRead
+                         << " rows; its table definition says " << table.storedRowCount() << "\n";
+        }
     }
 
     int tables()
     {
         expectArguments(1, 1);
-        for (const std::string& name : openDatabase(args_[0]).tableNames()) {
+        const platform::jet::Database database = openDatabase(args_[0]);
+        for (const std::string& name : database.tableNames()) {
             context_.out << name << "\n";
+            const platform::jet::Table table = database.table(name);
+            platform::jet::RowCursor cursor = table.rows();
+            while (cursor.next()) {
+            }
+            warnOfMissingRows(table, cursor.rowsRead());
         }
         return 0;
     }
@@ -339,7 +363,7 @@ private:
     int check()
     {
         expectArguments(1, 1);
-        const auto problems = checkSignRows(platform::jet::readSignRows(openDatabase(args_[0])));
+        const auto problems = checkSignRows(signRows(openDatabase(args_[0])));
         for (const std::string& problem : problems) {
             context_.out << problem << "\n";
         }

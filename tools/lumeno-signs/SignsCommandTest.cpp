@@ -6,6 +6,7 @@
 #include "platform/posix/PosixFileStore.h"
 #include "platform/testing/TemporaryFolder.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -242,6 +243,45 @@ TEST_F(SignsCommandTest, ASignTableWithoutItsTextColumnsIsRefused)
         EXPECT_EQ(run({command, folder + "/days.mdb"}), 1) << command;
         expectOneLineError("FLASHSIGN");
         EXPECT_EQ(out.str(), "") << command;
+    }
+}
+
+// A table definition counting more rows than the scan finds is warned of once; the result stays.
+TEST_F(SignsCommandTest, FewerRowsThanTheTableDefinitionCountsAreWarnedOf)
+{
+    platform::jet::NewTable table{"FLASHSIGN",
+                                  {{"Month", platform::jet::ColumnType::LongInteger},
+                                   {"Day", platform::jet::ColumnType::LongInteger},
+                                   {"4", platform::jet::ColumnType::Text, 255},
+                                   {"3", platform::jet::ColumnType::Memo}},
+                                  {{std::int64_t{1}, std::int64_t{1}, std::string("a"), std::string("b")},
+                                   {std::int64_t{1}, std::int64_t{2}, std::string("c"), std::string("d")}}};
+    const std::string database = folder + "/counted.mdb";
+    const std::string warning =
+        "lumeno-signs: warning: table \"FLASHSIGN\" holds 2 rows; its table definition says 5\n";
+    const std::vector<std::pair<std::vector<std::string>, int>> commands = {
+        {{"tables"}, 0}, {{"export"}, 0}, {{"export", "--table", "flashsign"}, 0}, {{"check"}, 1}};
+    for (const std::uint32_t storedCount : {5u, 2u, 0u}) { // only fewer rows than stored are warned of
+        std::vector<std::uint8_t> bytes = platform::jet::writeJet4Database(table, {});
+        // The sign table's definition: the one page of its type besides the catalog's, page 2.
+        constexpr std::size_t kPageSize = 4096;
+        constexpr std::size_t kTdefRowCount = 16;
+        for (std::size_t page = 3; page < bytes.size() / kPageSize; ++page) {
+            if (bytes[page * kPageSize] == 0x02) {
+                std::memcpy(&bytes[page * kPageSize + kTdefRowCount], &storedCount, 4);
+            }
+        }
+        std::ofstream(database, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        for (const auto& [command, status] : commands) {
+            std::vector<std::string> arguments = command;
+            arguments.push_back(database);
+            EXPECT_EQ(run(arguments), status) << command[0] << " " << storedCount << ": " << err.str();
+            const std::string errors = err.str();
+            const bool warned = errors.find(warning) != std::string::npos;
+            EXPECT_EQ(warned, storedCount == 5u) << command[0] << " " << storedCount << ": " << errors;
+            EXPECT_EQ(errors.find("warning"), errors.rfind("warning")) << "once: " << errors;
+        }
     }
 }
 
