@@ -47,12 +47,12 @@ int main(int argc, char* argv[])
     platform::posix::PosixFileStore disk;
     platform::FolderMakingFileStore files(disk);
 
+    const auto reportLine = [](const std::string& line) { std::cerr << "lumeno: " << line << '\n'; };
     lumeno::Settings settings;
     lumeno::FrmFonts fonts;
-    lumeno::ModIni ini(settings, fonts,
-                       {locations.dataFolder, files, codec, regional, clock,
-                        [](const std::string& line) { std::cerr << "lumeno: " << line << '\n'; },
-                        locations.settingsFolder});
+    lumeno::ModIni ini(
+        settings, fonts,
+        {locations.dataFolder, files, codec, regional, clock, reportLine, locations.settingsFolder});
 
     platform::jet::JetConnection DatabaseConnection;
     lumeno::DaySign daySign(DatabaseConnection, clock);
@@ -66,7 +66,8 @@ int main(int argc, char* argv[])
         {settings, fonts, ini, daySign, colorDialog, fontDialog, messages, version, program}, application);
 
     // The database password is a deployment setting, readable by its owner only.
-    std::optional<platform::FoundSecret> found = platform::readFirstSecretFile(locations.passwordFiles);
+    std::optional<platform::FoundSecret> found =
+        platform::readFirstSecretFile(locations.passwordFiles, reportLine);
     std::string password = found ? std::move(found->secret) : std::string();
 
     lumeno::ModMain startup({ini, settings, DatabaseConnection, std::move(password),

@@ -76,7 +76,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 
     // The database password is a deployment setting; the file beside the program is readable by the
     // machine's users, as a password built into the program would be.
-    std::optional<platform::FoundSecret> found = platform::readFirstSecretFile(locations.passwordFiles);
+    std::optional<platform::FoundSecret> found =
+        platform::readFirstSecretFile(locations.passwordFiles, reportLine);
     std::string password = found ? std::move(found->secret) : std::string();
 
     lumeno::ModMain startup({ini, settings, DatabaseConnection, std::move(password),

@@ -3,6 +3,7 @@
 #include "FileStore.h"
 #include "SecretFile.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,11 +34,17 @@ struct FoundSecret
     std::string path;
     std::string secret;
 };
-inline std::optional<FoundSecret> readFirstSecretFile(const std::vector<std::string>& paths)
+// A file there that is refused is reported, a line without the program's name, and skipped.
+inline std::optional<FoundSecret> readFirstSecretFile(const std::vector<std::string>& paths,
+                                                      const std::function<void(const std::string&)>& report)
 {
     for (const std::string& path : paths) {
-        if (std::optional<std::string> secret = readSecretFile(path)) {
-            return FoundSecret{path, std::move(*secret)};
+        SecretRead read = readSecretFile(path);
+        if (read.secret) {
+            return FoundSecret{path, std::move(*read.secret)};
+        }
+        if (!read.refusal.empty()) {
+            report("the password file \"" + path + "\" is skipped: " + read.refusal);
         }
     }
     return std::nullopt;

@@ -94,7 +94,7 @@ SignFile fileFor(const benchmark::State& state)
     if (state.range(0) == 0) {
         const std::string folder = LUMENO_PROGRAM_DIR;
         return {folder + "/Database/Velmora.mdb",
-                platform::readSecretFile(folder + "/lumeno.password").value_or(std::string())};
+                platform::readSecretFile(folder + "/lumeno.password").secret.value_or(std::string())};
     }
     return generated.withRows(static_cast<int>(state.range(0)));
 }

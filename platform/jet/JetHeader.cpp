@@ -1,5 +1,6 @@
 #include "JetHeader.h"
 
+#include "JetPages.h"
 #include "JetText.h"
 #include "Rc4.h"
 #include "platform/Failure.h"
@@ -74,6 +75,20 @@ Failure notJet(const std::string& fileName, const std::string& what)
     return Failure(status::kGeneralFailure, "The file \"" + fileName + "\" " + what);
 }
 
+// Whether the version fits the layout: from 4 KiB on, a Jet 3 file's page 1 begins half-way through the
+// first 4 KiB, with its page type, where a Jet 4 file's page 0 goes on with zeros.
+bool versionFitsLayout(std::span<const std::uint8_t> page0, std::uint32_t version)
+{
+    if (page0.size() < kJet4PageSize) {
+        return true;
+    }
+    const auto half = page0.subspan(kJet3PageSize);
+    const std::uint8_t type = half[detail::kPageType];
+    const bool pageStarts =
+        type >= detail::kDataPage && type <= detail::kUsageBitmapPage && half[detail::kPageType + 1] == 0x01;
+    return pageStarts == (version == 0);
+}
+
 } // namespace
 
 JetHeader readJetHeader(std::span<const std::uint8_t> page0, const std::string& fileName)
@@ -97,6 +112,11 @@ JetHeader readJetHeader(std::span<const std::uint8_t> page0, const std::string& 
     }
     if (version > 1) {
         throw notJet(fileName, "is an Access database of an unknown version.");
+    }
+    if (!versionFitsLayout(page0, version)) {
+        throw Failure(status::kGeneralFailure,
+                      "The database file \"" + fileName + "\" is damaged: its header says Access " +
+                          (version == 0 ? "97" : "2000") + " but its pages are laid out otherwise.");
     }
 
     JetHeader header;

@@ -115,9 +115,15 @@ TEST(JetHeaderTest, RefusesWhatIsNoJetDatabase)
     std::vector<std::uint8_t> text(4096, 'x');
     std::vector<std::uint8_t> futureVersion = readTestFile("V2003-no-password.mdb");
     futureVersion[0x14] = 0x05;
+    std::vector<std::uint8_t> jet4SaysJet3 = readTestFile("V2003-with-password.mdb");
+    jet4SaysJet3[0x14] = 0;
+    std::vector<std::uint8_t> jet3SaysJet4 = readTestFile("V1997-no-password.mdb");
+    jet3SaysJet4[0x14] = 1;
     const Refusal refusals[] = {
         {readTestFile("V2010-with-password.accdb"), "Access 2007 or later"},
         {futureVersion, "Access 2007 or later"},
+        {jet4SaysJet3, "is damaged: its header says Access 97"}, // not a wrong password
+        {jet3SaysJet4, "is damaged: its header says Access 2000"},
         {text, "not an Access database"},
         {std::vector<std::uint8_t>(100, 0), "too short"},
     };

@@ -20,12 +20,14 @@ TEST(SecretFile, IsCreatedOnceAndNeverReplaced)
     ASSERT_FALSE(folder.path().empty());
     const std::string path = folder.path() + "/lumeno.password";
 
-    EXPECT_EQ(readSecretFile(path), std::nullopt);
+    const SecretRead missing = readSecretFile(path);
+    EXPECT_EQ(missing.secret, std::nullopt);
+    EXPECT_EQ(missing.refusal, "") << "a missing file is not refused";
     EXPECT_TRUE(createSecretFile(path, "Ab1;\xc3\xa9"));
-    EXPECT_EQ(readSecretFile(path), "Ab1;\xc3\xa9");
+    EXPECT_EQ(readSecretFile(path).secret, "Ab1;\xc3\xa9");
 
     EXPECT_FALSE(createSecretFile(path, "other"));
-    EXPECT_EQ(readSecretFile(path), "Ab1;\xc3\xa9");
+    EXPECT_EQ(readSecretFile(path).secret, "Ab1;\xc3\xa9");
     EXPECT_FALSE(createSecretFile(folder.path() + "/missing/lumeno.password", "x"));
 }
 
@@ -53,8 +55,46 @@ TEST(SecretFile, IsTheFirstLineWithoutItsLineEndOrByteOrderMark)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(fromUtf8(path), std::ios::binary | std::ios::trunc) << c.bytes;
-        EXPECT_EQ(readSecretFile(path), c.secret);
+        const SecretRead read = readSecretFile(path);
+        EXPECT_EQ(read.secret, c.secret);
+        EXPECT_EQ(read.refusal, "");
     }
+}
+
+TEST(SecretFile, RefusesWhatIsNoPasswordFileSayingWhy)
+{
+    const TemporaryFolder folder("lumeno-secret");
+    ASSERT_FALSE(folder.path().empty());
+    struct Case
+    {
+        const char* name;
+        std::string bytes; // none: a folder
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a folder", {}, "folder"},
+        {"Latin-1, not UTF-8", "p\xe4ssw\xf6rd\n", "not valid UTF-8"},
+        {"an overlong form", "\xc0\xaf\n", "not valid UTF-8"},
+        {"a surrogate", "\xed\xa0\x80\n", "not valid UTF-8"},
+        {"cut short", "ab\xd8", "not valid UTF-8"},
+        {"larger than 4 KiB", "secret\n" + std::string(4096, 'x'), "larger than 4 KiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.path() + "/" + c.name;
+        if (c.bytes.empty()) {
+            fs::create_directory(fromUtf8(path));
+        } else {
+            std::ofstream(fromUtf8(path), std::ios::binary) << c.bytes;
+        }
+        const SecretRead read = readSecretFile(path);
+        EXPECT_EQ(read.secret, std::nullopt);
+        // POSIX says "Is a directory"
+        const bool folderSaid = std::string(c.says) == "folder" && read.refusal == "Is a directory";
+        EXPECT_TRUE(folderSaid || read.refusal.find(c.says) != std::string::npos) << read.refusal;
+    }
+    std::ofstream(fromUtf8(folder.path() + "/4 KiB"), std::ios::binary) << std::string(4095, 'x') << '\n';
+    EXPECT_EQ(readSecretFile(folder.path() + "/4 KiB").secret, std::string(4095, 'x'));
 }
 
 TEST(SecretFile, ThePasswordIsTheFirstReadableFile)
@@ -66,15 +106,27 @@ TEST(SecretFile, ThePasswordIsTheFirstReadableFile)
     fs::create_directories(fromUtf8(temporary.path() + "/system"));
     std::ofstream(fromUtf8(system), std::ios::binary) << "system secret\n";
 
-    EXPECT_EQ(readFirstSecretFile({}), std::nullopt);
-    auto found = readFirstSecretFile({user, system});
+    std::vector<std::string> reported;
+    const auto report = [&reported](const std::string& line) { reported.push_back(line); };
+    EXPECT_EQ(readFirstSecretFile({}, report), std::nullopt);
+    auto found = readFirstSecretFile({user, system}, report);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->path, system);
     EXPECT_EQ(found->secret, "system secret");
 
-    fs::create_directories(fromUtf8(temporary.path() + "/user"));
+    EXPECT_TRUE(reported.empty()) << "a missing file is passed silently";
+
+    // One that is refused is named with its reason, and the lookup goes on.
+    fs::create_directories(fromUtf8(user));
+    found = readFirstSecretFile({user, system}, report);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->path, system);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].rfind("the password file \"" + user + "\" is skipped: ", 0), 0u) << reported[0];
+
+    fs::remove(fromUtf8(user));
     std::ofstream(fromUtf8(user), std::ios::binary) << "user secret\n";
-    found = readFirstSecretFile({user, system});
+    found = readFirstSecretFile({user, system}, report);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->path, user);
     EXPECT_EQ(found->secret, "user secret");

@@ -97,13 +97,11 @@ bool readTsv(std::string_view text, std::vector<std::pair<int, Line>>& lines, st
     int number = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view raw = text.substr(start, end - start);
+        // Lines end in LF, CR LF or CR alone, as in CSV; fields hold a CR only escaped.
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view raw = text.substr(start, end - start);
         ++number;
-        start = end + 1;
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.remove_suffix(1);
-        }
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         if (raw.empty()) {
             continue;
         }

@@ -36,6 +36,26 @@ TEST(SignText, EveryFormatReadsBackWhatItWrites)
     }
 }
 
+TEST(SignText, EveryFormatTakesEveryLineEnd)
+{
+    const std::vector<SignRow> rows = {{1, 2, "a", "b"}, {3, 4, "c", ""}};
+    for (const TextFormat format : {TextFormat::Tsv, TextFormat::Csv}) {
+        const std::string sep = format == TextFormat::Tsv ? "\t" : ",";
+        for (const std::string end : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(sep + (end == "\r" ? "CR" : "LF"));
+            const std::string text = "Month" + sep + "Day" + sep + "4" + sep + "3" + end + end + "1" + sep +
+                                     "2" + sep + "a" + sep + "b" + end + "3" + sep + "4" + sep + "c" + sep +
+                                     end;
+            const ParseResult parsed = parseSignText(text, format);
+            EXPECT_EQ(parsed.error, "");
+            EXPECT_EQ(parsed.rows, rows);
+        }
+    }
+    // A line number counts CR LF once and CR alone once.
+    EXPECT_EQ(parseSignText("Month\tDay\t4\t3\r\r\n1\tx\ta\tb\r", TextFormat::Tsv).error.substr(0, 7),
+              "line 3:");
+}
+
 struct BadText
 {
     const char* text;

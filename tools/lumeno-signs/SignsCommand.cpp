@@ -181,12 +181,27 @@ private:
 
     std::optional<std::string> passwordIfAny() const
     {
-        std::optional<platform::FoundSecret> found = platform::readFirstSecretFile(passwordFiles_);
+        std::optional<platform::FoundSecret> found = findPassword();
         if (!found) {
             return std::nullopt;
         }
         passwordFile_ = found->path;
         return std::move(found->secret);
+    }
+
+    // A password file that is refused is named on stderr and skipped.
+    std::optional<platform::FoundSecret> findPassword() const
+    {
+        return platform::readFirstSecretFile(passwordFiles_, [this](const std::string& line) {
+            context_.err << "lumeno-signs: " << line << "\n";
+            passwordFileRefused_ = true;
+        });
+    }
+
+    // Why no password was found, after "in" and the quoted file names.
+    std::string noPasswordFound() const
+    {
+        return passwordFileRefused_ ? "no password file that can be used" : "no database password";
     }
 
     // The password file read, or every one tried; for messages, to be put in quotes.
@@ -207,7 +222,7 @@ private:
     {
         std::optional<std::string> secret = passwordIfAny();
         if (!secret || secret->empty()) {
-            throw CommandError{1, "no database password in \"" + passwordFileNames() +
+            throw CommandError{1, noPasswordFound() + " in \"" + passwordFileNames() +
                                       "\" (run lumeno-signs new-password)"};
         }
         refuseLongPassword(*secret);
@@ -243,9 +258,9 @@ private:
             return;
         }
         if (!hadPassword) {
-            throw CommandError{1, "\"" + path +
-                                      "\" has a database password and there is no database password in \"" +
-                                      passwordFileNames() + "\" (use --password-file PATH)"};
+            throw CommandError{1, "\"" + path + "\" has a database password and there is " +
+                                      noPasswordFound() + " in \"" + passwordFileNames() +
+                                      "\" (use --password-file PATH)"};
         }
         throw CommandError{1, "the password does not match \"" + path + "\" (password file \"" +
                                   passwordFileNames() + "\")"};
@@ -280,8 +295,10 @@ private:
         const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (!(force ? context_.files.replaceWhole(database, content)
                     : context_.files.createWhole(database, content))) {
+            std::error_code unknown;
+            const bool exists = std::filesystem::exists(platform::utf8Path(database), unknown);
             throw CommandError{1, "\"" + database + "\" cannot be written: " + context_.files.lastFailure() +
-                                      (force ? "" : "; add --force to replace it")};
+                                      (!force && exists ? "; add --force to replace it" : "")};
         }
         context_.out << "created " << database << " with " << parsed.rows.size() << " signs\n";
         return 0;
@@ -418,15 +435,11 @@ private:
     int newPassword()
     {
         expectArguments(0, 0);
-        for (const std::string& path : passwordFiles_) {
-            if (std::filesystem::exists(platform::utf8Path(path))) {
-                if (const auto existing = platform::readSecretFile(path)) {
-                    passwordFile_ = path;
-                    refuseLongPassword(*existing);
-                }
-                context_.out << "kept the existing password file " << path << "\n";
-                return 0;
-            }
+        if (const std::optional<platform::FoundSecret> existing = findPassword()) {
+            passwordFile_ = existing->path;
+            refuseLongPassword(existing->secret);
+            context_.out << "kept the existing password file " << existing->path << "\n";
+            return 0;
         }
         // An installed tool's first choice is the user's settings folder, which may not be there yet.
         const std::string& created = passwordFiles_.front();
@@ -445,6 +458,7 @@ private:
     const CommandContext& context_;
     std::vector<std::string> passwordFiles_;
     mutable std::string passwordFile_; // the one that was read
+    mutable bool passwordFileRefused_ = false;
 };
 
 } // namespace

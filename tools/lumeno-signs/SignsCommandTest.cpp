@@ -178,6 +178,67 @@ TEST_F(SignsCommandTest, AWrongPasswordIsReportedWithoutShowingIt)
     expectOneLineError("no database password");
 }
 
+// The same rules as lumeno's: named on stderr with the reason, skipped, and the next file is tried.
+TEST_F(SignsCommandTest, UnusablePasswordFilesAreNamedAndSkipped)
+{
+    const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
+    const std::string good = write("good.password", "Ab1!cD2efG3h\n");
+    const std::string database = folder + "/Database/Velmora.mdb";
+    fs::create_directory(folder + "/folder.password");
+    struct Case
+    {
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {folder + "/folder.password", "Is a directory"},
+        {write("latin1.password", "p\xe4ssw\xf6rd\n"), "the password is not valid UTF-8"},
+        {"/dev/zero", "it is a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string skipped =
+            "lumeno-signs: the password file \"" + c.path + "\" is skipped: " + c.says + "\n";
+        passwordFiles = {c.path};
+        EXPECT_EQ(run({"create", "--force", database, source}), 1);
+        EXPECT_EQ(err.str().rfind(skipped, 0), 0u) << err.str();
+        EXPECT_NE(err.str().find("no password file that can be used in \"" + c.path + "\""),
+                  std::string::npos)
+            << err.str();
+
+        passwordFiles = {c.path, good};
+        EXPECT_EQ(run({"create", "--force", database, source}), 0);
+        EXPECT_EQ(err.str(), skipped);
+        EXPECT_EQ(run({"new-password"}), 0);
+        EXPECT_EQ(out.str(), "kept the existing password file " + good + "\n");
+    }
+}
+
+// "--force" is offered only when the destination exists; otherwise the reason is the system's.
+TEST_F(SignsCommandTest, CreateSaysWhyItCannotWrite)
+{
+    ASSERT_EQ(run({"new-password"}), 0);
+    const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
+    fs::create_directory(folder + "/locked");
+    fs::permissions(folder + "/locked", fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case
+    {
+        std::string database;
+        const char* says;
+    };
+    std::vector<Case> cases = {{folder + "/missing/Velmora.mdb", "No such file or directory"}};
+    if (geteuid() != 0) { // root writes there all the same
+        cases.push_back({folder + "/locked/Velmora.mdb", "read-only"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database);
+        EXPECT_EQ(run({"create", c.database, source}), 1);
+        expectOneLineError(c.says);
+        EXPECT_EQ(err.str().find("--force"), std::string::npos) << err.str();
+    }
+    fs::permissions(folder + "/locked", fs::perms::owner_all);
+}
+
 TEST_F(SignsCommandTest, PasswordsLongerThanAccessHoldsAreRefused)
 {
     const std::string tooLong = write("long.password", "Ab3!cD4efG5hI6jK7lثxy\n"); // 21 characters
