@@ -55,4 +55,13 @@ inline RECT placeOf(HWND window)
     return place;
 }
 
+// What shows on the screen at this point of a window.
+inline COLORREF pixelAt(HWND window, int x, int y)
+{
+    const HDC context = GetDC(window);
+    const COLORREF colour = GetPixel(context, x, y);
+    ReleaseDC(window, context);
+    return colour;
+}
+
 } // namespace platform::win32::testing

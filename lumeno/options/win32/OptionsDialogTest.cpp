@@ -84,14 +84,6 @@ std::vector<HWND> childrenOf(HWND window)
     return children;
 }
 
-COLORREF pixelAt(HWND window, int x, int y)
-{
-    const HDC context = GetDC(window);
-    const COLORREF colour = GetPixel(context, x, y);
-    ReleaseDC(window, context);
-    return colour;
-}
-
 TEST(Win32OptionsDialogLayout, HasEveryControlInPlaceAndInTabOrder)
 {
     Win32OptionsDialog dialog;

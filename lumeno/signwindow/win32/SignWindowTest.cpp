@@ -311,15 +311,6 @@ TEST_F(Win32SignWindowTest, ScreenAreasAreTheWorkAreas)
     EXPECT_EQ(areas.front().height, (work.bottom - work.top) * 15.0);
 }
 
-// What shows on the screen at this point of a window.
-COLORREF pixelAt(HWND window, int x, int y)
-{
-    const HDC context = GetDC(window);
-    const COLORREF colour = GetPixel(context, x, y);
-    ReleaseDC(window, context);
-    return colour;
-}
-
 TEST_F(Win32SignWindowTest, BackgroundShowsBehindTheLabel)
 {
     struct Case
