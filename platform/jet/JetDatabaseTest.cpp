@@ -6,12 +6,15 @@
 #include "JetWriter.h"
 #include "platform/Failure.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -403,8 +406,34 @@ void readEverything(const Database& database)
     }
 }
 
+// The folder named by LUMENO_JET_HOSTILE_FILES keeps the damaged and hostile files these tests make, so
+// that scripts/bench-hostile-jet.sh can time the programs on them; empty when unset.
+std::string hostileFilesFolder()
+{
+    const char* folder = std::getenv("LUMENO_JET_HOSTILE_FILES");
+    return folder == nullptr ? std::string() : folder;
+}
+
+// Keeps the bytes a test reads under the test's name, numbered when a test reads several.
+void keepForBenchmark(const std::vector<std::uint8_t>& bytes)
+{
+    const std::string folder = hostileFilesFolder();
+    if (folder.empty()) {
+        return;
+    }
+    static std::map<std::string, int> taken;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    const int number = taken[name]++;
+    std::ofstream(folder + "/" + name + (number == 0 ? "" : "-" + std::to_string(number)) + ".mdb",
+                  std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 void readEverything(std::vector<std::uint8_t> bytes)
 {
+    keepForBenchmark(bytes);
     readEverything(Database::openBytes(std::move(bytes), "damaged.mdb", ""));
 }
 
@@ -722,7 +751,9 @@ TEST_P(HostileFile, FailsClearlyOrReadsWhatWasWritten)
     if (::testing::Test::HasFatalFailure()) {
         return;
     }
-    const std::string path = ::testing::TempDir() + "/hostile-" + hostile.name + ".mdb";
+    const std::string kept = hostileFilesFolder();
+    const std::string path =
+        (kept.empty() ? ::testing::TempDir() : kept) + "/hostile-" + hostile.name + ".mdb";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (hostile.sparseSize != 0) {
@@ -749,7 +780,9 @@ TEST_P(HostileFile, FailsClearlyOrReadsWhatWasWritten)
         EXPECT_THAT(failure.description(),
                     HasSubstr("is damaged: " + std::string(hostile.reason ? hostile.reason : "")));
     }
-    std::filesystem::remove(path);
+    if (kept.empty()) {
+        std::filesystem::remove(path);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFile, ::testing::ValuesIn(kHostileCases),
@@ -758,6 +791,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileFile, ::testing::ValuesIn(kHostileCases),
 TEST(HostileFiles, AScanReportsTheRowsItYieldedBesideTheStoredCount)
 {
     const auto counts = [](std::vector<std::uint8_t> bytes) {
+        keepForBenchmark(bytes);
         const Table table = Database::openBytes(std::move(bytes), "counted.mdb", "").table("FLASHSIGN");
         RowCursor rows = table.rows();
         while (rows.next()) {
