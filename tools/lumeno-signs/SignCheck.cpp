@@ -18,7 +18,7 @@ std::string dayName(int month, int day)
 
 } // namespace
 
-std::vector<std::string> checkSignRows(const std::vector<platform::jet::SignRow>& rows)
+std::vector<std::string> checkSignRows(const std::vector<SignRow>& rows)
 {
     std::vector<std::string> problems;
     std::map<std::pair<int, int>, int> count;

@@ -5,8 +5,6 @@
 namespace signs {
 namespace {
 
-using platform::jet::SignRow;
-
 std::vector<SignRow> completeTable()
 {
     std::vector<SignRow> rows;

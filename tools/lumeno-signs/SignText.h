@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/jet/SignTable.h"
+#include "SignTable.h"
 
 #include <optional>
 #include <string>
@@ -8,8 +8,6 @@
 #include <vector>
 
 namespace signs {
-
-using platform::jet::SignRow;
 
 enum class TextFormat
 {

@@ -1,6 +1,7 @@
 #include "SignsCommand.h"
 
 #include "SignCheck.h"
+#include "SignTable.h"
 #include "SignText.h"
 #include "ValueText.h"
 #include "lumeno/calendar/DatabaseConnectionString.h"
@@ -13,7 +14,6 @@
 #include "platform/jet/JetDatabase.h"
 #include "platform/jet/JetHeader.h"
 #include "platform/jet/JetText.h"
-#include "platform/jet/SignTable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -291,7 +291,7 @@ private:
             throw CommandError{1, "\"" + database + "\" exists; add --force to replace it"};
         }
         const std::vector<std::uint8_t> bytes =
-            platform::jet::makeSignDatabase(parsed.rows, passwordForNewDatabase(), jetDaysNow());
+            makeSignDatabase(parsed.rows, passwordForNewDatabase(), jetDaysNow());
         const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (!(force ? context_.files.replaceWhole(database, content)
                     : context_.files.createWhole(database, content))) {
@@ -346,10 +346,14 @@ private:
         return formatTableText(header, rows, format);
     }
 
-    std::vector<platform::jet::SignRow> signRows(const platform::jet::Database& database) const
+    std::vector<SignRow> signRows(const platform::jet::Database& database) const
     {
-        std::vector<platform::jet::SignRow> rows = platform::jet::readSignRows(database);
-        warnOfMissingRows(database.table(platform::jet::kSignTableName), rows.size());
+        std::vector<SignRow> rows;
+        SignRowReader reader(database);
+        while (reader.next()) {
+            rows.push_back(reader.row());
+        }
+        warnOfMissingRows(reader.table(), reader.rowsRead());
         return rows;
     }
 
