@@ -16,6 +16,18 @@ std::vector<SignRow> completeTable()
     return rows;
 }
 
+std::vector<std::string> checkSignRows(const std::vector<SignRow>& rows)
+{
+    std::vector<std::string> problems;
+    SignCheck check([&problems](const std::string& problem) { problems.push_back(problem); });
+    for (const SignRow& row : rows) {
+        check.add(row);
+    }
+    check.finish();
+    EXPECT_EQ(check.problems(), problems.size());
+    return problems;
+}
+
 TEST(CheckSignRows, ACompleteTablePasses)
 {
     EXPECT_EQ(completeTable().size(), static_cast<std::size_t>(kCopticDays));
