@@ -7,7 +7,7 @@
 #include "lumeno/calendar/DaySign.h"
 #include "platform/SecretFile.h"
 #include "platform/jet/JetConnection.h"
-#include "platform/jet/SignTable.h"
+#include "tools/lumeno-signs/SignTable.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -67,7 +67,7 @@ private:
     static void write(const std::string& path, int count)
     {
         const lumeno::CopticDate today = lumeno::GetCopticDate(kToday);
-        std::vector<platform::jet::SignRow> rows;
+        std::vector<signs::SignRow> rows;
         rows.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count - 1; ++i) {
             // Every day but today's; memos long enough to live on long-value pages, as real signs do.
@@ -79,7 +79,7 @@ private:
                             "نص تجريبي طويل لآية اليوم رقم " + std::to_string(i) + " من السنة القبطية"});
         }
         rows.push_back({today.month, today.day, "آية اليوم", "نص آية اليوم"});
-        const auto bytes = platform::jet::makeSignDatabase(rows, kPassword, 46000);
+        const auto bytes = signs::makeSignDatabase(rows, kPassword, 46000);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }

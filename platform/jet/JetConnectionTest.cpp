@@ -1,6 +1,6 @@
 #include "JetConnection.h"
 
-#include "SignTable.h"
+#include "JetWriter.h"
 #include "platform/ConnectionString.h"
 #include "platform/Failure.h"
 #include "platform/Utf8Path.h"
@@ -39,10 +39,25 @@ Failure failureOf(const std::function<void()>& action)
     return Failure(0, "");
 }
 
-const std::vector<SignRow> kSigns = {
-    {1, 5, "first part", "second part"}, {13, 6, "first of two", "a"},   {13, 6, "second of two", "b"},
-    {2, 2, std::nullopt, "x"},           {-3, 7, "ÉCOLE Ωμέγα Дом", ""},
-};
+// A sign table as lumeno reads it: Month, Day, "4" (Text) and "3" (Memo), with a day given twice and a Null.
+std::vector<std::uint8_t> signDatabase()
+{
+    const auto row = [](std::int64_t month, std::int64_t day, NewValue column4, std::string column3) {
+        return std::vector<NewValue>{month, day, std::move(column4), std::move(column3)};
+    };
+    const NewTable table{"FLASHSIGN",
+                         {{"Month", ColumnType::LongInteger},
+                          {"Day", ColumnType::LongInteger},
+                          {"4", ColumnType::Text, 255},
+                          {"3", ColumnType::Memo}},
+                         {row(1, 5, "first part", "second part"), row(13, 6, "first of two", "a"),
+                          row(13, 6, "second of two", "b"), row(2, 2, std::monostate{}, "x"),
+                          row(-3, 7, "ÉCOLE Ωμέγα Дом", "")}};
+    NewDatabaseOptions options;
+    options.password = kSignPassword;
+    options.creationDate = 45000.5;
+    return writeJet4Database(table, options);
+}
 
 class JetConnectionTest : public ::testing::Test
 {
@@ -58,7 +73,7 @@ protected:
 
     void writeSigns(const std::string& path)
     {
-        const std::vector<std::uint8_t> bytes = makeSignDatabase(kSigns, kSignPassword, 45000.5);
+        const std::vector<std::uint8_t> bytes = signDatabase();
         std::ofstream(utf8Path(path), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }

@@ -5,8 +5,6 @@
 namespace signs {
 namespace {
 
-using platform::jet::SignRow;
-
 std::vector<SignRow> completeTable()
 {
     std::vector<SignRow> rows;
@@ -16,6 +14,18 @@ std::vector<SignRow> completeTable()
         }
     }
     return rows;
+}
+
+std::vector<std::string> checkSignRows(const std::vector<SignRow>& rows)
+{
+    std::vector<std::string> problems;
+    SignCheck check([&problems](const std::string& problem) { problems.push_back(problem); });
+    for (const SignRow& row : rows) {
+        check.add(row);
+    }
+    check.finish();
+    EXPECT_EQ(check.problems(), problems.size());
+    return problems;
 }
 
 TEST(CheckSignRows, ACompleteTablePasses)

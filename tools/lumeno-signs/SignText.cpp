@@ -268,38 +268,32 @@ ParseResult parseSignText(std::string_view text, TextFormat format)
     return result;
 }
 
-std::string formatTableText(const std::vector<std::string>& header,
-                            const std::vector<std::vector<TextCell>>& rows, TextFormat format)
+std::string formatTextLine(const std::vector<TextCell>& cells, TextFormat format)
 {
-    const char separator = format == TextFormat::Tsv ? '\t' : ',';
-    const auto text = [format](const TextCell& value) {
-        if (!value) {
-            return std::string(kNull);
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i != 0) {
+            line += format == TextFormat::Tsv ? '\t' : ',';
         }
-        return format == TextFormat::Tsv ? escapeTsv(*value) : quoteCsv(*value);
-    };
-    std::string out;
-    const auto appendLine = [&](const std::vector<TextCell>& cells) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            out += (i == 0 ? "" : std::string(1, separator)) + text(cells[i]);
+        if (!cells[i]) {
+            line += kNull;
+        } else {
+            line += format == TextFormat::Tsv ? escapeTsv(*cells[i]) : quoteCsv(*cells[i]);
         }
-        out += '\n';
-    };
-    appendLine(std::vector<TextCell>(header.begin(), header.end()));
-    for (const auto& row : rows) {
-        appendLine(row);
     }
-    return out;
+    line += '\n';
+    return line;
 }
 
-std::string formatSignText(const std::vector<SignRow>& rows, TextFormat format)
+std::string formatSignHeader(TextFormat format)
 {
-    std::vector<std::vector<TextCell>> cells;
-    cells.reserve(rows.size());
-    for (const SignRow& row : rows) {
-        cells.push_back({std::to_string(row.month), std::to_string(row.day), row.column4, row.column3});
-    }
-    return formatTableText({kHeader.begin(), kHeader.end()}, cells, format);
+    return formatTextLine({kHeader.begin(), kHeader.end()}, format);
+}
+
+std::string formatSignLine(const SignRow& row, TextFormat format)
+{
+    return formatTextLine({std::to_string(row.month), std::to_string(row.day), row.column4, row.column3},
+                          format);
 }
 
 } // namespace signs

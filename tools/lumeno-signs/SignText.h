@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/jet/SignTable.h"
+#include "SignTable.h"
 
 #include <optional>
 #include <string>
@@ -8,8 +8,6 @@
 #include <vector>
 
 namespace signs {
-
-using platform::jet::SignRow;
 
 enum class TextFormat
 {
@@ -29,11 +27,13 @@ struct ParseResult
 // UTF-8 text with a header line "Month", "Day", "4", "3" and one line per sign. Blank lines are skipped.
 ParseResult parseSignText(std::string_view text, TextFormat format);
 
-std::string formatSignText(const std::vector<SignRow>& rows, TextFormat format);
-
-// Any table: a header line of column names, then one line per row; a cell without text is Null.
+// One line of any table: the cells separated by tabs or commas, each escaped or quoted, then a line end.
+// A cell without text is Null. Lines are made one at a time, so an export holds one row, not the table.
 using TextCell = std::optional<std::string>;
-std::string formatTableText(const std::vector<std::string>& header,
-                            const std::vector<std::vector<TextCell>>& rows, TextFormat format);
+std::string formatTextLine(const std::vector<TextCell>& cells, TextFormat format);
+
+// The sign text's header line, and the line of one sign.
+std::string formatSignHeader(TextFormat format);
+std::string formatSignLine(const SignRow& row, TextFormat format);
 
 } // namespace signs

@@ -24,6 +24,15 @@ TEST(SignText, ReadsCsvWithQuotedFields)
               (std::vector<SignRow>{{1, 2, "a, \"quoted\"\nline", std::nullopt}, {3, 4, "\\N", ""}}));
 }
 
+std::string formatSignText(const std::vector<SignRow>& rows, TextFormat format)
+{
+    std::string text = formatSignHeader(format);
+    for (const SignRow& row : rows) {
+        text += formatSignLine(row, format);
+    }
+    return text;
+}
+
 TEST(SignText, EveryFormatReadsBackWhatItWrites)
 {
     const std::vector<SignRow> rows = {{1, 1, "tab\there", "comma, \"quote\""},

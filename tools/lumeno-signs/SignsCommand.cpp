@@ -1,6 +1,7 @@
 #include "SignsCommand.h"
 
 #include "SignCheck.h"
+#include "SignTable.h"
 #include "SignText.h"
 #include "ValueText.h"
 #include "lumeno/calendar/DatabaseConnectionString.h"
@@ -13,12 +14,12 @@
 #include "platform/jet/JetDatabase.h"
 #include "platform/jet/JetHeader.h"
 #include "platform/jet/JetText.h"
-#include "platform/jet/SignTable.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -49,6 +50,61 @@ struct CommandError
 {
     int status;
     std::string message;
+};
+
+// Where an export goes, line by line: stdout at once, or a file that is put in place only when the whole
+// export succeeded, so a failure midway leaves the old file as it was.
+class ExportOutput
+{
+public:
+    ExportOutput(std::ostream& out, platform::FileStore& files, std::optional<std::string> path)
+        : out_(out), files_(files), path_(std::move(path))
+    {}
+
+    void write(const std::string& line)
+    {
+        if (!path_) {
+            out_ << line;
+            return;
+        }
+        buffer_ += line;
+        if (buffer_.size() >= kBufferSize) {
+            flush();
+        }
+    }
+
+    void commit()
+    {
+        if (path_) {
+            flush();
+            if (!file_->commit()) {
+                throw cannotWrite();
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
+    // The file is started by the first full buffer, so a small export that fails touches no file.
+    void flush()
+    {
+        if (!file_) {
+            file_ = files_.startWriting(*path_, platform::WriteMode::Replace);
+        }
+        if (!file_->write(buffer_)) {
+            throw cannotWrite();
+        }
+        buffer_.clear();
+    }
+
+    CommandError cannotWrite() const { return {1, "cannot write \"" + *path_ + "\""}; }
+
+    std::ostream& out_;
+    platform::FileStore& files_;
+    std::optional<std::string> path_;
+    std::unique_ptr<platform::FileWriter> file_;
+    std::string buffer_;
 };
 
 class FixedDate : public platform::Clock
@@ -266,13 +322,6 @@ private:
                                   passwordFileNames() + "\")"};
     }
 
-    void writeOutput(const std::string& path, const std::string& text) const
-    {
-        if (!context_.files.replaceWhole(path, text)) {
-            throw CommandError{1, "cannot write \"" + path + "\""};
-        }
-    }
-
     int create()
     {
         const bool force = takeFlag("--force");
@@ -291,7 +340,7 @@ private:
             throw CommandError{1, "\"" + database + "\" exists; add --force to replace it"};
         }
         const std::vector<std::uint8_t> bytes =
-            platform::jet::makeSignDatabase(parsed.rows, passwordForNewDatabase(), jetDaysNow());
+            makeSignDatabase(parsed.rows, passwordForNewDatabase(), jetDaysNow());
         const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (!(force ? context_.files.replaceWhole(database, content)
                     : context_.files.createWhole(database, content))) {
@@ -310,47 +359,51 @@ private:
         const bool anyTable = takeOption("--table", tableName);
         expectArguments(1, 2);
         const platform::jet::Database database = openDatabase(args_[0]);
-        const TextFormat format = args_.size() == 2 ? formatOfFileName(args_[1]) : TextFormat::Tsv;
-        const std::string text =
-            anyTable ? tableText(database, tableName, format) : formatSignText(signRows(database), format);
-        if (args_.size() == 1) {
-            context_.out << text;
+        const bool toFile = args_.size() == 2;
+        const TextFormat format = toFile ? formatOfFileName(args_[1]) : TextFormat::Tsv;
+        ExportOutput output(context_.out, context_.files, toFile ? std::optional(args_[1]) : std::nullopt);
+        if (anyTable) {
+            exportTable(database, tableName, format, output);
         } else {
-            writeOutput(args_[1], text);
+            exportSignRows(database, format, output);
         }
+        output.commit();
         return 0;
     }
 
-    std::string tableText(const platform::jet::Database& database, const std::string& name,
-                          TextFormat format) const
+    void exportTable(const platform::jet::Database& database, const std::string& name, TextFormat format,
+                     ExportOutput& output) const
     {
         const platform::jet::Table table = database.table(name);
-        std::vector<std::string> header;
+        std::vector<TextCell> cells;
         for (const platform::jet::Column& column : table.columns()) {
-            header.push_back(column.name);
+            cells.push_back(column.name);
             if (!column.supported()) {
                 context_.err << "lumeno-signs: warning: column \"" << column.name << "\" of \""
                              << table.name() << "\" is of a type this tool cannot read ("
                              << platform::jet::columnTypeName(column.type) << "); it is exported as Null\n";
             }
         }
-        std::vector<std::vector<TextCell>> rows;
+        output.write(formatTextLine(cells, format));
         platform::jet::RowCursor cursor = table.rows();
         while (cursor.next()) {
-            std::vector<TextCell>& row = rows.emplace_back();
-            for (std::size_t i = 0; i < header.size(); ++i) {
-                row.push_back(exportText(cursor.value(i)));
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                cells[i] = exportText(cursor.value(i));
             }
+            output.write(formatTextLine(cells, format));
         }
         warnOfMissingRows(table, cursor.rowsRead());
-        return formatTableText(header, rows, format);
     }
 
-    std::vector<platform::jet::SignRow> signRows(const platform::jet::Database& database) const
+    void exportSignRows(const platform::jet::Database& database, TextFormat format,
+                        ExportOutput& output) const
     {
-        std::vector<platform::jet::SignRow> rows = platform::jet::readSignRows(database);
-        warnOfMissingRows(database.table(platform::jet::kSignTableName), rows.size());
-        return rows;
+        SignRowReader rows(database);
+        output.write(formatSignHeader(format));
+        while (rows.next()) {
+            output.write(formatSignLine(rows.row(), format));
+        }
+        warnOfMissingRows(rows.table(), rows.rowsRead());
     }
 
     // Fewer rows than the definition counts hints at lost data pages; more is what other writers leave.
@@ -380,12 +433,16 @@ private:
     int check()
     {
         expectArguments(1, 1);
-        const auto problems = checkSignRows(signRows(openDatabase(args_[0])));
-        for (const std::string& problem : problems) {
-            context_.out << problem << "\n";
+        const platform::jet::Database database = openDatabase(args_[0]);
+        SignRowReader rows(database);
+        SignCheck check([this](const std::string& problem) { context_.out << problem << "\n"; });
+        while (rows.next()) {
+            check.add(rows.row());
         }
-        if (!problems.empty()) {
-            context_.err << "lumeno-signs: " << problems.size() << " problems in " << args_[0] << "\n";
+        warnOfMissingRows(rows.table(), rows.rowsRead());
+        check.finish();
+        if (check.problems() != 0) {
+            context_.err << "lumeno-signs: " << check.problems() << " problems in " << args_[0] << "\n";
             return 1;
         }
         context_.out << "ok: every one of the " << kCopticDays << " Coptic days has one complete sign\n";

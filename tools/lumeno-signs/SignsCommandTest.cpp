@@ -6,9 +6,12 @@
 #include "platform/posix/PosixFileStore.h"
 #include "platform/testing/TemporaryFolder.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -23,6 +26,59 @@ namespace signs {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The real files, except that every write fails as the system would: a full disk, a folder one may not
+// write in, or another program taking the name first (then the file is there).
+class FailingWrites : public platform::FileStore
+{
+public:
+    explicit FailingWrites(int error, bool takesTheName) : error_(error), takesTheName_(takesTheName) {}
+
+    platform::FileContents readWhole(const std::string& path) const override
+    {
+        return files_.readWhole(path);
+    }
+
+    std::unique_ptr<platform::FileWriter> startWriting(const std::string& path, platform::WriteMode) override
+    {
+        return std::make_unique<Writer>(path, *this);
+    }
+
+private:
+    class Writer final : public platform::FileWriter
+    {
+    public:
+        Writer(std::string path, const FailingWrites& store) : path_(std::move(path)), store_(store) {}
+        bool write(std::string_view) override { return true; }
+        bool commit() override
+        {
+            if (store_.takesTheName_) {
+                std::ofstream(path_) << "another program's";
+            }
+            return false;
+        }
+        std::string failure() const override { return std::strerror(store_.error_); }
+
+    private:
+        std::string path_;
+        const FailingWrites& store_;
+    };
+
+    platform::posix::PosixFileStore files_;
+    int error_;
+    bool takesTheName_;
+};
+
+// FLASHSIGN as create makes it, holding these rows.
+platform::jet::NewTable signTable(std::vector<std::vector<platform::jet::NewValue>> rows)
+{
+    return {"FLASHSIGN",
+            {{"Month", platform::jet::ColumnType::LongInteger},
+             {"Day", platform::jet::ColumnType::LongInteger},
+             {"4", platform::jet::ColumnType::Text, 255},
+             {"3", platform::jet::ColumnType::Memo}},
+            std::move(rows)};
+}
 
 class SignsCommandTest : public testing::Test
 {
@@ -42,7 +98,7 @@ protected:
         err.str({});
         std::mt19937 engine(1);
         return runSignsCommand(arguments,
-                               {folder, files, clock, out, err,
+                               {folder, *store, clock, out, err,
                                 [&engine](std::uint32_t bound) {
                                     return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(engine);
                                 },
@@ -52,6 +108,13 @@ protected:
     std::string write(const std::string& name, const std::string& text) const
     {
         std::ofstream(folder + "/" + name) << text;
+        return folder + "/" + name;
+    }
+
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
+    {
+        std::ofstream(folder + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return folder + "/" + name;
     }
 
@@ -67,6 +130,7 @@ protected:
     std::vector<std::string> passwordFiles; // none: the folder's own
     // The tool works on real files and today's date, as it does when run.
     platform::posix::PosixFileStore files;
+    platform::FileStore* store = &files;
     const platform::posix::PosixClock clock;
     std::ostringstream out;
     std::ostringstream err;
@@ -227,7 +291,7 @@ TEST_F(SignsCommandTest, CreateSaysWhyItCannotWrite)
         const char* says;
     };
     std::vector<Case> cases = {{folder + "/missing/Velmora.mdb", "No such file or directory"}};
-    if (geteuid() != 0) { // root writes there all the same
+    if (geteuid() != 0) { // root writes there all the same; the failing writes below cover it
         cases.push_back({folder + "/locked/Velmora.mdb", "read-only"});
     }
     for (const Case& c : cases) {
@@ -237,6 +301,35 @@ TEST_F(SignsCommandTest, CreateSaysWhyItCannotWrite)
         EXPECT_EQ(err.str().find("--force"), std::string::npos) << err.str();
     }
     fs::permissions(folder + "/locked", fs::perms::owner_all);
+
+    const std::string database = folder + "/Database/Velmora.mdb";
+    const std::string old = write("Database/old.mdb", "the old database");
+    struct Failing
+    {
+        int error;
+        std::vector<std::string> command;
+        bool takesTheName;
+        bool offersForce;
+    };
+    const Failing failing[] = {
+        {ENOSPC, {"create", database}, false, false}, {EACCES, {"create", database}, false, false},
+        {ENOENT, {"create", database}, false, false}, {ENOSPC, {"create", "--force", old}, false, false},
+        {EEXIST, {"create", database}, true, true}, // made by another program since create looked
+    };
+    for (const Failing& c : failing) {
+        SCOPED_TRACE(std::strerror(c.error));
+        FailingWrites writes(c.error, c.takesTheName);
+        store = &writes;
+        std::vector<std::string> arguments = c.command;
+        arguments.push_back(source);
+        EXPECT_EQ(run(arguments), 1);
+        store = &files;
+        expectOneLineError("cannot be written: " + std::string(std::strerror(c.error)));
+        EXPECT_EQ(err.str().find("add --force") != std::string::npos, c.offersForce) << err.str();
+        fs::remove(database);
+    }
+    std::ifstream kept(old);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the old database");
 }
 
 TEST_F(SignsCommandTest, PasswordsLongerThanAccessHoldsAreRefused)
@@ -297,11 +390,9 @@ TEST_F(SignsCommandTest, ASignTableWithoutItsTextColumnsIsRefused)
         "FLASHSIGN",
         {{"Month", platform::jet::ColumnType::LongInteger}, {"Day", platform::jet::ColumnType::LongInteger}},
         {{std::int64_t{1}, std::int64_t{1}}}};
-    const auto bytes = platform::jet::writeJet4Database(table, {});
-    std::ofstream(folder + "/days.mdb", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string database = write("days.mdb", platform::jet::writeJet4Database(table, {}));
     for (const char* command : {"check", "export"}) {
-        EXPECT_EQ(run({command, folder + "/days.mdb"}), 1) << command;
+        EXPECT_EQ(run({command, database}), 1) << command;
         expectOneLineError("FLASHSIGN");
         EXPECT_EQ(out.str(), "") << command;
     }
@@ -310,14 +401,9 @@ TEST_F(SignsCommandTest, ASignTableWithoutItsTextColumnsIsRefused)
 // A table definition counting more rows than the scan finds is warned of once; the result stays.
 TEST_F(SignsCommandTest, FewerRowsThanTheTableDefinitionCountsAreWarnedOf)
 {
-    platform::jet::NewTable table{"FLASHSIGN",
-                                  {{"Month", platform::jet::ColumnType::LongInteger},
-                                   {"Day", platform::jet::ColumnType::LongInteger},
-                                   {"4", platform::jet::ColumnType::Text, 255},
-                                   {"3", platform::jet::ColumnType::Memo}},
-                                  {{std::int64_t{1}, std::int64_t{1}, std::string("a"), std::string("b")},
-                                   {std::int64_t{1}, std::int64_t{2}, std::string("c"), std::string("d")}}};
-    const std::string database = folder + "/counted.mdb";
+    const platform::jet::NewTable table =
+        signTable({{std::int64_t{1}, std::int64_t{1}, std::string("a"), std::string("b")},
+                   {std::int64_t{1}, std::int64_t{2}, std::string("c"), std::string("d")}});
     const std::string warning =
         "lumeno-signs: warning: table \"FLASHSIGN\" holds 2 rows; its table definition says 5\n";
     const std::vector<std::pair<std::vector<std::string>, int>> commands = {
@@ -332,8 +418,7 @@ TEST_F(SignsCommandTest, FewerRowsThanTheTableDefinitionCountsAreWarnedOf)
                 std::memcpy(&bytes[page * kPageSize + kTdefRowCount], &storedCount, 4);
             }
         }
-        std::ofstream(database, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const std::string database = write("counted.mdb", bytes);
         for (const auto& [command, status] : commands) {
             std::vector<std::string> arguments = command;
             arguments.push_back(database);
@@ -342,6 +427,55 @@ TEST_F(SignsCommandTest, FewerRowsThanTheTableDefinitionCountsAreWarnedOf)
             const bool warned = errors.find(warning) != std::string::npos;
             EXPECT_EQ(warned, storedCount == 5u) << command[0] << " " << storedCount << ": " << errors;
             EXPECT_EQ(errors.find("warning"), errors.rfind("warning")) << "once: " << errors;
+        }
+    }
+}
+
+// Export writes each line as it is made. To a file, the lines go to a new file that takes the old one's
+// place only once the whole export succeeded.
+TEST_F(SignsCommandTest, AnExportThatFailsMidwayLeavesTheOldFile)
+{
+    platform::jet::NewTable table = signTable({});
+    // More good lines than an export holds back before it starts its file, all with short inline memos.
+    for (std::int64_t i = 0; i < 3000; ++i) {
+        table.rows.push_back(
+            {i % 13 + 1, i % 30 + 1, "a sign that fills its line " + std::to_string(i), "short"});
+    }
+    table.rows.push_back({std::int64_t{13}, std::int64_t{6}, "last", std::string(300, 'm')});
+    std::vector<std::uint8_t> bytes = platform::jet::writeJet4Database(table, {});
+    // The last row's memo is the only one on a long-value page; a page that no longer says so is damage.
+    constexpr std::size_t kPageSize = 4096;
+    constexpr std::size_t kDataPageOwner = 4;
+    int damaged = 0;
+    for (std::size_t page = 1; page < bytes.size() / kPageSize; ++page) {
+        if (bytes[page * kPageSize] == 0x01 &&
+            std::memcmp(&bytes[page * kPageSize + kDataPageOwner], "LVAL", 4) == 0) {
+            std::memcpy(&bytes[page * kPageSize + kDataPageOwner], "XXXX", 4);
+            ++damaged;
+        }
+    }
+    ASSERT_EQ(damaged, 1);
+    const std::string database = write("damaged.mdb", bytes);
+
+    EXPECT_EQ(run({"export", database}), 1);
+    expectOneLineError("is damaged");
+    EXPECT_GT(out.str().size(), 64u * 1024) << "the good rows' lines come before the failure";
+
+    const std::vector<std::vector<std::string>> commands = {{"export"}, {"export", "--table", "FLASHSIGN"}};
+    for (const auto& command : commands) {
+        for (const char* name : {"old.tsv", "old.csv"}) {
+            SCOPED_TRACE(command.back() + " to " + name);
+            const std::string path = write(name, "the old export\n");
+            std::vector<std::string> arguments = command;
+            arguments.insert(arguments.end(), {database, path});
+            EXPECT_EQ(run(arguments), 1);
+            expectOneLineError("is damaged");
+            std::ifstream kept(path);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the old export\n");
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                EXPECT_EQ(entry.path().filename().string().find("lumeno-new"), std::string::npos)
+                    << entry.path();
+            }
         }
     }
 }

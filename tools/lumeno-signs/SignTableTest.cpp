@@ -1,19 +1,32 @@
 #include "SignTable.h"
 
-#include "JetWriter.h"
 #include "platform/Failure.h"
+#include "platform/jet/JetWriter.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace platform::jet {
+namespace signs {
 namespace {
+
+using namespace platform::jet;
+using platform::Failure;
+namespace status = platform::status;
 
 Database openSigns(std::vector<std::uint8_t> bytes, std::string_view password)
 {
     return Database::openBytes(std::move(bytes), "Velmora.mdb", password);
+}
+
+std::vector<SignRow> readSignRows(const Database& database)
+{
+    std::vector<SignRow> rows;
+    for (SignRowReader reader(database); reader.next();) {
+        rows.push_back(reader.row());
+    }
+    return rows;
 }
 
 std::string repeated(std::string_view text, std::size_t times)
@@ -106,4 +119,4 @@ TEST(SignTable, OtherTablesAreNoSignTable)
 }
 
 } // namespace
-} // namespace platform::jet
+} // namespace signs
