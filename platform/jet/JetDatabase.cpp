@@ -22,30 +22,9 @@
 
 namespace platform::jet {
 
-using detail::ByteView;
-using detail::Damage;
-using detail::damaged;
-using detail::PageFile;
-using detail::RowPointer;
+using namespace detail;
 
 namespace {
-
-constexpr std::uint32_t kCatalogPage = 2; // MSysObjects' table definition
-constexpr std::int64_t kCatalogTableType = 1;
-constexpr std::uint32_t kSystemObjectFlags = 0x80000000 | 0x00000002;
-constexpr std::uint32_t kCatalogIdPageMask = 0x00FFFFFF;
-
-// Long values (Memo): a 12-byte header in the row, then the value inline or on long-value pages.
-constexpr std::size_t kLongValueHeaderSize = 12;
-constexpr std::size_t kLongValueLength = 0; // uint32: length in the low 30 bits, kind in the upper 2
-constexpr std::size_t kLongValuePointer = 4;
-constexpr std::uint32_t kLongValueLengthMask = 0x3FFFFFFF;
-constexpr std::uint32_t kLongValueKindMask = 0xC0000000;
-constexpr std::uint32_t kLongValueInline = 0x80000000;
-constexpr std::uint32_t kLongValueSinglePage = 0x40000000; // one long-value row holds it all
-constexpr std::uint32_t kLongValueChained = 0x00000000;    // rows each pointing to the next
-constexpr std::size_t kLongValueNextPointer = 0;           // in each chained row, before its data
-constexpr std::array<std::uint8_t, 4> kLongValuePageOwner = {'L', 'V', 'A', 'L'};
 
 // Jet 4 texts starting with these bytes hold UTF-16 with the zero high bytes left out.
 constexpr std::uint8_t kCompressedTextMark0 = 0xFF;
@@ -205,7 +184,7 @@ public:
             }
             const ByteView row = longValueRow(pointer);
             pointer = row.u32(kLongValueNextPointer);
-            const auto piece = row.bytes().subspan(4);
+            const auto piece = row.bytes().subspan(kLongValueChainData);
             const std::size_t taken = std::min(piece.size(), length - value.size());
             value.insert(value.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(taken));
         }
@@ -244,7 +223,7 @@ class UsagePages
 public:
     UsagePages(const PageFile& file, ByteView map) : file_(file)
     {
-        switch (map.u8(kMapType)) {
+        switch (map.u8(kUsageMapType)) {
         case kInlineMap:
             bitmap_ = map.sub(kInlineMapBitmap, map.size() - std::min(map.size(), kInlineMapBitmap));
             firstPage_ = map.u32(kInlineMapFirstPage);
@@ -281,13 +260,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kMapType = 0;
-    static constexpr std::uint8_t kInlineMap = 0;
-    static constexpr std::uint8_t kIndirectMap = 1;
-    static constexpr std::size_t kInlineMapFirstPage = 1;
-    static constexpr std::size_t kInlineMapBitmap = 5;
-    static constexpr std::size_t kIndirectMapPages = 1;
-
     // An indirect map lists bitmap pages, each covering the pages its bits can count.
     bool openNextBitmap()
     {
@@ -425,7 +397,7 @@ private:
         if (flags == detail::kRowOverflow) {
             damaged("an overflow row points to another overflow row");
         }
-        return flags != (detail::kRowOverflow | detail::kRowDeleted);
+        return flags != detail::kDeletedRowFlags;
     }
 
     void setRow(ByteView row)
@@ -706,7 +678,7 @@ std::shared_ptr<const TableState> loadTable(std::shared_ptr<const DatabaseState>
 
 std::vector<CatalogEntry> readCatalog(const std::shared_ptr<const DatabaseState>& database)
 {
-    const Table catalog(loadTable(database, "MSysObjects", kCatalogPage));
+    const Table catalog(loadTable(database, "MSysObjects", kCatalogDefinitionPage));
     const auto id = catalog.findColumn("Id");
     const auto name = catalog.findColumn("Name");
     const auto type = catalog.findColumn("Type");
@@ -719,7 +691,7 @@ std::vector<CatalogEntry> readCatalog(const std::shared_ptr<const DatabaseState>
     while (rows.next()) {
         const Value typeValue = rows.value(*type);
         const auto* typeNumber = std::get_if<std::int64_t>(&typeValue);
-        if (typeNumber == nullptr || *typeNumber != kCatalogTableType) {
+        if (typeNumber == nullptr || *typeNumber != kTableObject) {
             continue;
         }
         Value nameValue = rows.value(*name);
@@ -740,7 +712,7 @@ std::vector<CatalogEntry> readCatalog(const std::shared_ptr<const DatabaseState>
         entry.foldedName = foldCase(*tableName);
         entry.name = std::move(*tableName);
         entry.definitionPage = static_cast<std::uint32_t>(*tableId) & kCatalogIdPageMask;
-        entry.userTable = (flagBits & kSystemObjectFlags) == 0;
+        entry.userTable = (flagBits & kNotUserObjectMask) == 0;
         entries.push_back(std::move(entry));
     }
     return entries;
