@@ -26,10 +26,6 @@ using namespace detail;
 
 namespace {
 
-// Jet 4 texts starting with these bytes hold UTF-16 with the zero high bytes left out.
-constexpr std::uint8_t kCompressedTextMark0 = 0xFF;
-constexpr std::uint8_t kCompressedTextMark1 = 0xFE;
-
 [[noreturn]] void throwDamaged(const std::string& fileName, const char* reason)
 {
     throw Failure(status::kGeneralFailure,
@@ -56,31 +52,6 @@ auto guarded(const std::string& fileName, Read&& read) -> decltype(read())
     } catch (const std::length_error&) {
         throwTooLarge(fileName);
     }
-}
-
-std::string jet4Text(std::span<const std::uint8_t> bytes)
-{
-    if (bytes.size() < 2 || bytes[0] != kCompressedTextMark0 || bytes[1] != kCompressedTextMark1) {
-        return utf16leToUtf8(bytes);
-    }
-    std::u16string units;
-    units.reserve(bytes.size());
-    bool compressed = true;
-    for (std::size_t i = 2; i < bytes.size();) {
-        if (bytes[i] == 0) { // switches between one and two bytes a character
-            compressed = !compressed;
-            ++i;
-        } else if (compressed) {
-            units.push_back(bytes[i]);
-            ++i;
-        } else if (i + 1 < bytes.size()) {
-            units.push_back(static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8));
-            i += 2;
-        } else {
-            break;
-        }
-    }
-    return utf16ToUtf8(units);
 }
 
 std::size_t fixedValueSize(ColumnType type)
@@ -121,7 +92,8 @@ public:
 
     std::string text(std::span<const std::uint8_t> bytes) const
     {
-        return header.version == JetVersion::Jet3 ? codePageToUtf8(bytes, header.codePage) : jet4Text(bytes);
+        return header.version == JetVersion::Jet3 ? codePageToUtf8(bytes, header.codePage)
+                                                  : jet4TextToUtf8(bytes);
     }
 
     // A row on a long-value page.

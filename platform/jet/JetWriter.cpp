@@ -79,16 +79,6 @@ void appendUint32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
     }
 }
 
-std::vector<std::uint8_t> utf16leBytes(std::u16string_view text)
-{
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        appendUint16(bytes, static_cast<std::uint16_t>(unit));
-    }
-    return bytes;
-}
-
 std::uint32_t dataPointer(std::uint32_t page, std::size_t row)
 {
     return RowPointer{page, static_cast<std::uint8_t>(row)}.packed();
@@ -329,7 +319,7 @@ std::vector<std::uint8_t> tableDefinitionPage(const TableLayout& table)
         at += kLayout.columnEntrySize;
     }
     for (const ColumnLayout& column : table.columns) {
-        std::vector<std::uint8_t> name = utf16leBytes(utf8ToUtf16(column.name));
+        std::vector<std::uint8_t> name = utf8ToUtf16le(column.name);
         putUint16(page, at, static_cast<std::uint16_t>(name.size()));
         std::copy(name.begin(), name.end(), page.begin() + static_cast<std::ptrdiff_t>(at + 2));
         at += 2 + name.size();
@@ -372,31 +362,6 @@ std::vector<std::uint8_t> doubleBytes(double value)
     std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     appendUint32(bytes, static_cast<std::uint32_t>(bits));
     appendUint32(bytes, static_cast<std::uint32_t>(bits >> 32));
-    return bytes;
-}
-
-std::vector<std::uint8_t> textBytes(std::string_view utf8)
-{
-    return utf16leBytes(utf8ToUtf16(utf8));
-}
-
-// Texts are stored uncompressed, except one that starts with U+FEFF: readers would take its first
-// bytes, FF FE, for the mark of a compressed text. It is stored in that form, switched at once to
-// uncompressed characters; there a character U+xx00 would read as a switch, so none may follow.
-std::optional<std::vector<std::uint8_t>> storedText(std::string_view utf8)
-{
-    constexpr char16_t kByteOrderMark = 0xFEFF;
-    constexpr std::uint8_t kCompressionSwitch = 0x00;
-    std::u16string units = utf8ToUtf16(utf8);
-    if (units.empty() || units.front() != kByteOrderMark) {
-        return utf16leBytes(units);
-    }
-    if (std::any_of(units.begin(), units.end(), [](char16_t unit) { return (unit & 0xFF) == 0; })) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes = {0xFF, 0xFE, kCompressionSwitch};
-    std::vector<std::uint8_t> characters = utf16leBytes(units);
-    bytes.insert(bytes.end(), characters.begin(), characters.end());
     return bytes;
 }
 
@@ -539,7 +504,7 @@ StoredValue storeValue(const NewTable& table, std::size_t row, std::size_t colum
         fail(where(table, row, column) + "a number where a text is expected.");
     }
     const std::size_t characters = utf8ToUtf16(*text).size();
-    std::optional<std::vector<std::uint8_t>> stored = storedText(*text);
+    std::optional<std::vector<std::uint8_t>> stored = jet4TextBytes(*text);
     if (!stored) {
         fail(where(table, row, column) +
              "a text that starts with U+FEFF cannot hold a character U+xx00 in a Jet 4 file.");
@@ -579,7 +544,7 @@ std::vector<std::uint8_t> catalogRow(const TableLayout& catalog, std::int32_t id
                                      std::int32_t flags)
 {
     std::vector<StoredValue> values = {
-        longIntegerBytes(id), longIntegerBytes(parentId), textBytes(name),         integerBytes(type),
+        longIntegerBytes(id), longIntegerBytes(parentId), utf8ToUtf16le(name),     integerBytes(type),
         doubleBytes(date),    doubleBytes(date),          longIntegerBytes(flags), std::nullopt};
     return encodeRow(catalog, values);
 }
