@@ -1,5 +1,6 @@
 #include "JetWriter.h"
 
+#include "JetHeader.h"
 #include "JetText.h"
 #include "platform/Failure.h"
 

@@ -1,5 +1,6 @@
 #include "JetWriter.h"
 
+#include "JetDatabase.h"
 #include "platform/Failure.h"
 #include "platform/testing/TemporaryFolder.h"
 
