@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -83,6 +84,11 @@ public:
     // Fills `out` from `offset`; false when those bytes cannot be read.
     virtual bool read(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
 };
+
+// The file at `path` (UTF-8), read as its pages are needed. Throws Failure 0x80004005 when it cannot be
+// opened, naming it.
+std::unique_ptr<PageSource> fileSource(const std::string& path);
+std::unique_ptr<PageSource> memorySource(std::vector<std::uint8_t> bytes);
 
 // The file's pages, each read and decoded when first asked for and kept while the file is open, so a
 // lookup never reads the long values it does not need, and memory follows the pages read rather than
