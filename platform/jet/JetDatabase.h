@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JetFormat.h"
 #include "JetHeader.h"
 
 #include <cstdint>
@@ -11,25 +12,6 @@
 #include <vector>
 
 namespace platform::jet {
-
-// Column type codes as Jet stores them.
-enum class ColumnType : std::uint8_t
-{
-    Boolean = 0x01,
-    Byte = 0x02,
-    Integer = 0x03,
-    LongInteger = 0x04,
-    Currency = 0x05,
-    Single = 0x06,
-    Double = 0x07,
-    DateTime = 0x08,
-    Binary = 0x09,
-    Text = 0x0A,
-    Ole = 0x0B,
-    Memo = 0x0C,
-    Guid = 0x0F,
-    Numeric = 0x10,
-};
 
 // The types this reader reads: numbers (Boolean among them) and texts. Others read as Unsupported.
 bool holdsNumber(ColumnType type);

@@ -1,6 +1,6 @@
 #include "JetHeader.h"
 
-#include "JetPages.h"
+#include "JetFormat.h"
 #include "JetText.h"
 #include "Rc4.h"
 #include "platform/Failure.h"
@@ -84,8 +84,8 @@ bool versionFitsLayout(std::span<const std::uint8_t> page0, std::uint32_t versio
     }
     const auto half = page0.subspan(kJet3PageSize);
     const std::uint8_t type = half[detail::kPageType];
-    const bool pageStarts =
-        type >= detail::kDataPage && type <= detail::kUsageBitmapPage && half[detail::kPageType + 1] == 0x01;
+    const bool pageStarts = type >= detail::kDataPage && type <= detail::kUsageBitmapPage &&
+                            half[detail::kPageTypeMarker] == detail::kPageTypeMarkerValue;
     return pageStarts == (version == 0);
 }
 

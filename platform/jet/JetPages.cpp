@@ -1,8 +1,98 @@
 #include "JetPages.h"
 
+#include "platform/Failure.h"
+#include "platform/Utf8Path.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace platform::jet::detail {
+namespace {
+
+// The database file, read a page at a time as the reader needs it.
+class FileSource final : public PageSource
+{
+public:
+    explicit FileSource(const std::string& path)
+    {
+        std::error_code error;
+        if (std::filesystem::is_directory(utf8Path(path), error)) {
+            throw Failure(status::kGeneralFailure,
+                          "The database file \"" + path + "\" cannot be opened: it is a folder.");
+        }
+        file_.open(utf8Path(path), std::ios::binary);
+        if (!file_) {
+            throw Failure(status::kGeneralFailure, "The database file \"" + path +
+                                                       "\" cannot be opened: " + std::strerror(errno) + ".");
+        }
+        file_.seekg(0, std::ios::end);
+        const std::streamoff size = file_.tellg();
+        if (size < 0) {
+            throw Failure(status::kGeneralFailure, "The database file \"" + path + "\" cannot be read.");
+        }
+        size_ = static_cast<std::uint64_t>(size);
+    }
+
+    std::uint64_t size() const override { return size_; }
+
+    bool read(std::uint64_t offset, std::span<std::uint8_t> out) override
+    {
+        if (offset > size_ || out.size() > size_ - offset) {
+            return false;
+        }
+        // Scans read pages in order: a seek only where they skip.
+        if (offset != position_) {
+            file_.clear();
+            file_.seekg(static_cast<std::streamoff>(offset));
+        }
+        if (!file_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
+            position_ = UINT64_MAX;
+            return false;
+        }
+        position_ = offset + out.size();
+        return true;
+    }
+
+private:
+    std::ifstream file_;
+    std::uint64_t size_ = 0;
+    std::uint64_t position_ = UINT64_MAX;
+};
+
+class MemorySource final : public PageSource
+{
+public:
+    explicit MemorySource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+    std::uint64_t size() const override { return bytes_.size(); }
+
+    bool read(std::uint64_t offset, std::span<std::uint8_t> out) override
+    {
+        if (offset > bytes_.size() || out.size() > bytes_.size() - offset) {
+            return false;
+        }
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+        return true;
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+} // namespace
+
+std::unique_ptr<PageSource> fileSource(const std::string& path)
+{
+    return std::make_unique<FileSource>(path);
+}
+
+std::unique_ptr<PageSource> memorySource(std::vector<std::uint8_t> bytes)
+{
+    return std::make_unique<MemorySource>(std::move(bytes));
+}
 
 PageFile::PageFile(std::unique_ptr<PageSource> source, const JetHeader& header)
     : source_(std::move(source)), header_(header), fileSize_(source_->size()), pageSize_(header.pageSize),

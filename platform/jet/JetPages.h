@@ -1,15 +1,17 @@
 #pragma once
 
 // Internal to the reader: the file's pages, a bounds-checked view of bytes, and the page layouts that
-// differ between Jet 3 and Jet 4. Every read goes through ByteView, which throws Damage when it would
-// leave the bytes it views; the public API turns Damage into a Failure naming the file.
+// differ between Jet 3 and Jet 4 (JetFormat.h). Every read goes through ByteView, which throws Damage when it
+// would leave the bytes it views; the public API turns Damage into a Failure naming the file.
 
+#include "JetFormat.h"
 #include "JetHeader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -73,64 +75,6 @@ private:
     std::span<const std::uint8_t> bytes_;
 };
 
-// Offsets that Jet 3 and Jet 4 place differently.
-struct Layout
-{
-    // data and long-value pages
-    std::size_t dataRowCount;   // uint16
-    std::size_t dataRowOffsets; // uint16 per row
-    // table definition
-    std::size_t tdefRowCount;       // uint32
-    std::size_t tdefColumnCount;    // uint16, the current columns
-    std::size_t tdefVarColumnCount; // uint16
-    std::size_t tdefRealIndexCount; // uint32
-    std::size_t tdefUsedPages;      // row pointer to the usage map
-    std::size_t tdefRealIndexes;    // where the physical index entries start
-    std::size_t realIndexEntrySize;
-    std::size_t columnEntrySize;
-    // within a column entry
-    std::size_t columnNumber;         // uint16, counts deleted columns too: the null mask bit
-    std::size_t columnVarIndex;       // uint16, position in the row's variable offset table
-    std::size_t columnFlags;          // uint8
-    std::size_t columnFixedOffset;    // uint16, from the start of the fixed data
-    std::size_t columnLength;         // uint16
-    std::size_t columnNameLengthSize; // 1 (Jet 3, code page) or 2 (Jet 4, UTF-16LE)
-    // rows: column counts and variable offsets are 1 byte in Jet 3, 2 bytes in Jet 4
-    std::size_t rowFieldSize;
-};
-
-inline constexpr Layout kJet3Layout{8, 10, 12, 25, 23, 31, 35, 43, 8, 18, 1, 3, 13, 14, 16, 1, 1};
-inline constexpr Layout kJet4Layout{12, 14, 16, 45, 43, 51, 55, 63, 12, 25, 5, 7, 15, 21, 23, 2, 2};
-
-// Page types and fields every page shares.
-inline constexpr std::uint8_t kDataPage = 0x01;
-inline constexpr std::uint8_t kTableDefinitionPage = 0x02;
-inline constexpr std::uint8_t kUsageBitmapPage = 0x05;
-inline constexpr std::size_t kPageType = 0;
-inline constexpr std::size_t kDataPageOwner = 4; // tdef page of the owning table, or "LVAL"
-inline constexpr std::size_t kTdefNextPage = 4;  // continuation of a table definition, 0 if none
-inline constexpr std::size_t kTdefContinuationData = 8;
-inline constexpr std::size_t kUsageBitmapData = 4;
-
-// Row offsets on data pages: the low bits are the offset, the high bits flag the row.
-inline constexpr std::uint16_t kRowOffsetMask = 0x1FFF;
-inline constexpr std::uint16_t kRowDeleted = 0x8000;
-inline constexpr std::uint16_t kRowOverflow = 0x4000; // the row holds a pointer to where it lives now
-// A row pointer names a row in one byte: a page cannot hold more.
-inline constexpr std::size_t kMaxRowsPerPage = 256;
-
-// A row pointer: the page in the upper three bytes, the row in the lowest.
-struct RowPointer
-{
-    std::uint32_t page = 0;
-    std::uint8_t row = 0;
-    static RowPointer from(std::uint32_t stored)
-    {
-        return {stored >> 8, static_cast<std::uint8_t>(stored & 0xFF)};
-    }
-    std::uint32_t packed() const { return page << 8 | row; }
-};
-
 // Where pages come from: the file, read as its pages are needed, or bytes already in memory.
 class PageSource
 {
@@ -140,6 +84,11 @@ public:
     // Fills `out` from `offset`; false when those bytes cannot be read.
     virtual bool read(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
 };
+
+// The file at `path` (UTF-8), read as its pages are needed. Throws Failure 0x80004005 when it cannot be
+// opened, naming it.
+std::unique_ptr<PageSource> fileSource(const std::string& path);
+std::unique_ptr<PageSource> memorySource(std::vector<std::uint8_t> bytes);
 
 // The file's pages, each read and decoded when first asked for and kept while the file is open, so a
 // lookup never reads the long values it does not need, and memory follows the pages read rather than

@@ -7,9 +7,6 @@
 namespace platform::jet::detail {
 namespace {
 
-constexpr std::size_t kColumnType = 0;
-constexpr std::uint8_t kFixedLengthColumn = 0x01;
-
 // The definition's pages joined: the first page whole, then each continuation past its header.
 std::vector<std::uint8_t> joinDefinitionPages(const PageFile& file, std::uint32_t first)
 {

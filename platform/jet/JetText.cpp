@@ -1,9 +1,13 @@
 #include "JetText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform::jet {
 namespace {
+
+constexpr std::uint8_t kCompressedTextMark[2] = {0xFF, 0xFE};
+constexpr std::uint8_t kCompressionSwitch = 0x00;
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -129,6 +133,59 @@ std::string utf16leToUtf8(std::span<const std::uint8_t> bytes)
         units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     }
     return utf16ToUtf8(units);
+}
+
+std::vector<std::uint8_t> utf8ToUtf16le(std::string_view utf8)
+{
+    const std::u16string units = utf8ToUtf16(utf8);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(units.size() * 2);
+    for (char16_t unit : units) {
+        bytes.push_back(static_cast<std::uint8_t>(unit));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::string jet4TextToUtf8(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 2 || bytes[0] != kCompressedTextMark[0] || bytes[1] != kCompressedTextMark[1]) {
+        return utf16leToUtf8(bytes);
+    }
+    std::u16string units;
+    units.reserve(bytes.size());
+    bool compressed = true;
+    for (std::size_t i = 2; i < bytes.size();) {
+        if (bytes[i] == kCompressionSwitch) {
+            compressed = !compressed;
+            ++i;
+        } else if (compressed) {
+            units.push_back(bytes[i]);
+            ++i;
+        } else if (i + 1 < bytes.size()) {
+            units.push_back(static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8));
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    return utf16ToUtf8(units);
+}
+
+std::optional<std::vector<std::uint8_t>> jet4TextBytes(std::string_view utf8)
+{
+    constexpr char16_t kByteOrderMark = 0xFEFF;
+    const std::u16string units = utf8ToUtf16(utf8);
+    if (units.empty() || units.front() != kByteOrderMark) {
+        return utf8ToUtf16le(utf8);
+    }
+    if (std::any_of(units.begin(), units.end(), [](char16_t unit) { return (unit & 0xFF) == 0; })) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes = {kCompressedTextMark[0], kCompressedTextMark[1], kCompressionSwitch};
+    const std::vector<std::uint8_t> characters = utf8ToUtf16le(utf8);
+    bytes.insert(bytes.end(), characters.begin(), characters.end());
+    return bytes;
 }
 
 std::string codePageToUtf8(std::span<const std::uint8_t> bytes, std::uint16_t codePage)

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::jet {
 
@@ -16,6 +17,17 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 
 // UTF-16LE bytes (an odd last byte is dropped) to UTF-8.
 std::string utf16leToUtf8(std::span<const std::uint8_t> bytes);
+
+// UTF-8 to UTF-16LE bytes.
+std::vector<std::uint8_t> utf8ToUtf16le(std::string_view utf8);
+
+// Jet 4 texts are UTF-16LE, or, after the mark FF FE, "compressed": characters U+0001 to U+00FF take one
+// byte each, and a 0x00 switches between one and two bytes a character.
+std::string jet4TextToUtf8(std::span<const std::uint8_t> bytes);
+// The stored form of a Jet 4 text: UTF-16LE, except a text that starts with U+FEFF, which would read as
+// the compressed mark; it is stored marked and switched at once to two bytes a character. There a
+// character U+xx00 would read as a switch: nothing when the text holds one.
+std::optional<std::vector<std::uint8_t>> jet4TextBytes(std::string_view utf8);
 
 // Bytes in a Windows code page to UTF-8. Unknown code pages are read as code page 1252.
 std::string codePageToUtf8(std::span<const std::uint8_t> bytes, std::uint16_t codePage);

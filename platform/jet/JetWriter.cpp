@@ -1,5 +1,6 @@
 #include "JetWriter.h"
 
+#include "JetHeader.h"
 #include "JetText.h"
 #include "platform/Failure.h"
 
@@ -18,96 +19,36 @@ constexpr std::size_t kPageSize = kJet4PageSize;
 
 // Where the fixed pages of a new file go.
 constexpr std::uint32_t kUsageMapsPage = 1;
-constexpr std::uint32_t kCatalogDefinitionPage = 2; // readers look for MSysObjects here
 constexpr std::uint32_t kCatalogDataPage = 3;
-constexpr std::uint32_t kTableDefinitionPage = 4;
+constexpr std::uint32_t kUserTableDefinitionPage = 4;
 constexpr std::uint32_t kFirstLongValuePage = 5;
 
-// Page types.
-constexpr std::uint8_t kDataPageType = 0x01;
-constexpr std::uint8_t kTableDefinitionPageType = 0x02;
-constexpr std::uint8_t kUsageMapPageType = 0x05;
-constexpr std::uint8_t kPageTypeMarker = 0x01; // second byte of every page Jet writes
+using namespace detail;
+constexpr const Layout& kLayout = kJet4Layout;
 
-// Data page (also long-value and usage-map-row pages).
-constexpr std::size_t kPageType = 0x00;
-constexpr std::size_t kDataFreeSpace = 0x02;  // uint16
-constexpr std::size_t kDataOwner = 0x04;      // uint32: table definition page, or "LVAL"
-constexpr std::size_t kDataRowCount = 0x0C;   // uint16
-constexpr std::size_t kDataRowOffsets = 0x0E; // uint16 per row
-// Row offset flags. A deleted row carries both bits, as Access writes it. A moved (overflow) row leaves a
-// pointer flagged kOverflowRow; the row itself, on another page, carries only kMovedRowTarget so a scan
-// reaches it through the pointer alone. Readers that scan without following pointers skip everything
-// with kOverflowRow set and read the target where it lies, so they see each live row once too.
-constexpr std::uint16_t kOverflowRow = 0x4000;
-constexpr std::uint16_t kMovedRowTarget = 0x8000;
-constexpr std::uint16_t kDeletedRow = kOverflowRow | kMovedRowTarget;
-constexpr std::uint16_t kRowOffsetMask = 0x0FFF;
-constexpr std::size_t kMaxRowsPerPage = 255; // a data pointer has one byte for the row
-constexpr std::size_t kMaxRowLength = kPageSize - kDataRowOffsets - 2;
-constexpr std::array<std::uint8_t, 4> kLongValueOwner = {'L', 'V', 'A', 'L'};
-
-// Table definition page.
-constexpr std::size_t kTdefFreeSpace = 0x02; // uint16: free bytes after the definition, less 8
-constexpr std::size_t kTdefNextPage = 0x04;
-constexpr std::size_t kTdefLength = 0x08; // uint32: bytes from the page start to the definition's end
-constexpr std::size_t kTdefTableId = 0x0C;
-constexpr std::size_t kTdefRowCount = 0x10;
-constexpr std::size_t kTdefAutonumberFlag = 0x18;
-constexpr std::size_t kTdefTableType = 0x28;
-constexpr std::size_t kTdefMaxColumns = 0x29;
-constexpr std::size_t kTdefVariableColumns = 0x2B;
-constexpr std::size_t kTdefColumnCount = 0x2D;
-constexpr std::size_t kTdefIndexCount = 0x2F;
-constexpr std::size_t kTdefRealIndexCount = 0x33;
-constexpr std::size_t kTdefUsedPages = 0x37; // data pointer to the usage map row
-constexpr std::size_t kTdefFreePages = 0x3B;
-constexpr std::size_t kTdefColumns = 0x3F;
-constexpr std::size_t kTdefHeaderLength = 8;
-constexpr std::uint8_t kUserTable = 0x4E;
-constexpr std::uint8_t kSystemTable = 0x53;
+// Row offsets as written: a deleted row as Access marks it, an overflow row's pointer, and the row it
+// points to, which only that pointer reaches. Readers that scan without following pointers skip every
+// row flagged kRowOverflow and read the target where it lies, so they see each live row once too.
+constexpr std::uint16_t kMovedRowTarget = kRowDeleted;
+constexpr std::size_t kMaxRowsWritten = 255; // one less than a row pointer can name
+constexpr std::size_t kMaxRowLength = kPageSize - kLayout.dataRowOffsets - 2;
 constexpr std::uint32_t kTableId = 0x0659; // Access repeats it in the header and every column
+constexpr std::size_t kMaxColumns = 255;
 
-// One column in a table definition (25 bytes).
-constexpr std::size_t kColumnEntryLength = 25;
-constexpr std::size_t kColumnType = 0;
-constexpr std::size_t kColumnTableId = 1;
-constexpr std::size_t kColumnNumber = 5;
-constexpr std::size_t kColumnVariableIndex = 7;
-constexpr std::size_t kColumnIndex = 9;
-constexpr std::size_t kColumnSortOrder = 11;
-constexpr std::size_t kColumnFlags = 15;
-constexpr std::size_t kColumnFixedOffset = 21;
-constexpr std::size_t kColumnLength = 23;
-constexpr std::uint16_t kGeneralSortOrder = 0x0409;
-constexpr std::uint8_t kFixedLengthColumn = 0x01;
-constexpr std::uint8_t kNullableColumn = 0x02;
-
-// Memo field header (12 bytes) in a row; the rest of the value follows it when inline.
-constexpr std::size_t kMemoHeaderLength = 12;
-constexpr std::size_t kMemoLengthAndFlags = 0;
-constexpr std::size_t kMemoPointer = 4;
-constexpr std::uint32_t kMemoInline = 0x80000000;
-constexpr std::uint32_t kMemoSingleLongValue = 0x40000000; // one long-value row; 0: a chain
+// Memos up to this many bytes stay in their row.
 constexpr std::size_t kMaxInlineMemo = 64;
 constexpr std::size_t kMaxMemoBytes = 0xFFFFFF;
-constexpr std::size_t kChainPointerLength = 4; // each piece of a chain starts with the next piece's pointer
 
-// Usage maps.
-constexpr std::uint8_t kInlineMap = 0x00;   // type, first page (uint32), bitmap
-constexpr std::uint8_t kIndirectMap = 0x01; // type, then pointers to usage map pages
+// Usage map rows are as long as Access makes them.
 constexpr std::size_t kMapRowLength = 69;
-constexpr std::size_t kInlineMapPages = (kMapRowLength - 5) * 8;
-constexpr std::size_t kIndirectMapPointers = (kMapRowLength - 1) / 4;
-constexpr std::size_t kUsageMapPageHeader = 4;
-constexpr std::size_t kPagesPerUsageMapPage = (kPageSize - kUsageMapPageHeader) * 8;
+constexpr std::size_t kInlineMapPages = (kMapRowLength - kInlineMapBitmap) * 8;
+constexpr std::size_t kIndirectMapPointers = (kMapRowLength - kIndirectMapPages) / 4;
+constexpr std::size_t kPagesPerUsageMapPage = (kPageSize - kUsageBitmapData) * 8;
 
 // Catalog.
 constexpr std::int32_t kTablesContainerId = 0x0F000001;
 constexpr std::int32_t kContainersParentId = 0x0F000000;
-constexpr std::int16_t kTableObject = 1;
-constexpr std::int16_t kContainerObject = 3;
-constexpr std::int32_t kSystemObjectFlags = std::numeric_limits<std::int32_t>::min(); // 0x80000000
+constexpr auto kSystemObject = static_cast<std::int32_t>(kSystemObjectFlag);
 
 constexpr std::size_t kMaxNameCharacters = 64;
 constexpr std::size_t kMaxTextCharacters = 255;
@@ -139,20 +80,9 @@ void appendUint32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
     }
 }
 
-std::vector<std::uint8_t> utf16leBytes(std::u16string_view text)
-{
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        appendUint16(bytes, static_cast<std::uint16_t>(unit));
-    }
-    return bytes;
-}
-
-// A row's place: page number in the upper 24 bits, row number in the lowest 8.
 std::uint32_t dataPointer(std::uint32_t page, std::size_t row)
 {
-    return page << 8 | static_cast<std::uint32_t>(row);
+    return RowPointer{page, static_cast<std::uint8_t>(row)}.packed();
 }
 
 [[noreturn]] void fail(const std::string& description)
@@ -167,27 +97,28 @@ class RowPage
 public:
     explicit RowPage(std::span<const std::uint8_t, 4> owner) : bytes_(kPageSize, 0)
     {
-        bytes_[kPageType] = kDataPageType;
-        bytes_[1] = kPageTypeMarker;
-        std::copy(owner.begin(), owner.end(), bytes_.begin() + kDataOwner);
+        bytes_[kPageType] = kDataPage;
+        bytes_[kPageTypeMarker] = kPageTypeMarkerValue;
+        std::copy(owner.begin(), owner.end(), bytes_.begin() + kDataPageOwner);
         updateFreeSpace();
     }
 
-    bool fits(std::size_t length) const { return rowCount_ < kMaxRowsPerPage && length + 2 <= freeSpace(); }
+    bool fits(std::size_t length) const { return rowCount_ < kMaxRowsWritten && length + 2 <= freeSpace(); }
 
     std::size_t add(std::span<const std::uint8_t> row, std::uint16_t flags = 0)
     {
         rowsStart_ -= row.size();
         std::copy(row.begin(), row.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(rowsStart_));
-        putUint16(bytes_, kDataRowOffsets + 2 * rowCount_, static_cast<std::uint16_t>(rowsStart_ | flags));
+        putUint16(bytes_, kLayout.dataRowOffsets + 2 * rowCount_,
+                  static_cast<std::uint16_t>(rowsStart_ | flags));
         ++rowCount_;
-        putUint16(bytes_, kDataRowCount, static_cast<std::uint16_t>(rowCount_));
+        putUint16(bytes_, kLayout.dataRowCount, static_cast<std::uint16_t>(rowCount_));
         updateFreeSpace();
         return rowCount_ - 1;
     }
 
     std::size_t rowCount() const { return rowCount_; }
-    std::size_t freeSpace() const { return rowsStart_ - (kDataRowOffsets + 2 * rowCount_); }
+    std::size_t freeSpace() const { return rowsStart_ - (kLayout.dataRowOffsets + 2 * rowCount_); }
     std::vector<std::uint8_t> release() { return std::move(bytes_); }
 
 private:
@@ -212,39 +143,39 @@ public:
     explicit LongValueWriter(std::uint32_t firstPage) : firstPage_(firstPage) {}
 
     // The memo header for `value`, and where the value went.
-    std::array<std::uint8_t, kMemoHeaderLength> store(std::span<const std::uint8_t> value)
+    std::array<std::uint8_t, kLongValueHeaderSize> store(std::span<const std::uint8_t> value)
     {
-        std::array<std::uint8_t, kMemoHeaderLength> header{};
+        std::array<std::uint8_t, kLongValueHeaderSize> header{};
         const auto totalLength = static_cast<std::uint32_t>(value.size());
         if (value.size() <= kMaxRowLength) {
             if (pages_.empty() || !pages_.back().fits(value.size())) {
-                pages_.emplace_back(kLongValueOwner);
+                pages_.emplace_back(kLongValuePageOwner);
             }
             std::size_t row = pages_.back().add(value);
-            putUint32(header, kMemoLengthAndFlags, totalLength | kMemoSingleLongValue);
-            putUint32(header, kMemoPointer, dataPointer(currentPage(), row));
+            putUint32(header, kLongValueLength, totalLength | kLongValueSinglePage);
+            putUint32(header, kLongValuePointer, dataPointer(currentPage(), row));
             return header;
         }
         // A chain: every piece fills a page of its own, and points to the next.
-        constexpr std::size_t kPieceLength = kMaxRowLength - kChainPointerLength;
+        constexpr std::size_t kPieceLength = kMaxRowLength - kLongValueChainData;
         std::size_t pieces = (value.size() + kPieceLength - 1) / kPieceLength;
         std::uint32_t firstPiecePage = currentPage() + 1;
         for (std::size_t piece = 0; piece < pieces; ++piece) {
             std::size_t start = piece * kPieceLength;
             std::size_t length = std::min(kPieceLength, value.size() - start);
             std::vector<std::uint8_t> row;
-            row.reserve(kChainPointerLength + length);
+            row.reserve(kLongValueChainData + length);
             std::uint32_t next = piece + 1 < pieces
                                      ? dataPointer(firstPiecePage + static_cast<std::uint32_t>(piece) + 1, 0)
                                      : 0;
             appendUint32(row, next);
             row.insert(row.end(), value.begin() + static_cast<std::ptrdiff_t>(start),
                        value.begin() + static_cast<std::ptrdiff_t>(start + length));
-            pages_.emplace_back(kLongValueOwner);
+            pages_.emplace_back(kLongValuePageOwner);
             pages_.back().add(row);
         }
-        putUint32(header, kMemoLengthAndFlags, totalLength);
-        putUint32(header, kMemoPointer, dataPointer(firstPiecePage, 0));
+        putUint32(header, kLongValueLength, totalLength | kLongValueChained);
+        putUint32(header, kLongValuePointer, dataPointer(firstPiecePage, 0));
         return header;
     }
 
@@ -357,39 +288,39 @@ std::vector<std::uint8_t> encodeRow(const TableLayout& table, const std::vector<
 std::vector<std::uint8_t> tableDefinitionPage(const TableLayout& table)
 {
     std::vector<std::uint8_t> page(kPageSize, 0);
-    page[0] = kTableDefinitionPageType;
-    page[1] = kPageTypeMarker;
+    page[kPageType] = kTableDefinitionPage;
+    page[kPageTypeMarker] = kPageTypeMarkerValue;
     putUint32(page, kTdefNextPage, 0);
-    putUint32(page, kTdefTableId, kTableId);
-    putUint32(page, kTdefRowCount, table.rowCount);
-    page[kTdefAutonumberFlag] = 1;
-    page[kTdefTableType] = table.tableType;
+    putUint32(page, jet4::kTdefTableId, kTableId);
+    putUint32(page, kLayout.tdefRowCount, table.rowCount);
+    page[jet4::kTdefAutonumberFlag] = 1;
+    page[jet4::kTdefTableType] = table.tableType;
     const auto columnCount = static_cast<std::uint16_t>(table.columns.size());
-    putUint16(page, kTdefMaxColumns, columnCount);
-    putUint16(page, kTdefVariableColumns, static_cast<std::uint16_t>(table.variableCount));
-    putUint16(page, kTdefColumnCount, columnCount);
-    putUint32(page, kTdefIndexCount, 0);
-    putUint32(page, kTdefRealIndexCount, 0);
-    putUint32(page, kTdefUsedPages, table.usedPagesMap);
-    putUint32(page, kTdefFreePages, table.freePagesMap);
+    putUint16(page, jet4::kTdefMaxColumns, columnCount);
+    putUint16(page, kLayout.tdefVarColumnCount, static_cast<std::uint16_t>(table.variableCount));
+    putUint16(page, kLayout.tdefColumnCount, columnCount);
+    putUint32(page, jet4::kTdefIndexCount, 0);
+    putUint32(page, kLayout.tdefRealIndexCount, 0);
+    putUint32(page, kLayout.tdefUsedPages, table.usedPagesMap);
+    putUint32(page, jet4::kTdefFreePages, table.freePagesMap);
 
-    std::size_t at = kTdefColumns;
+    std::size_t at = kLayout.tdefRealIndexes; // no indexes: the columns follow
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const ColumnLayout& column = table.columns[i];
-        auto entry = std::span(page).subspan(at, kColumnEntryLength);
+        auto entry = std::span(page).subspan(at, kLayout.columnEntrySize);
         entry[kColumnType] = static_cast<std::uint8_t>(column.type);
-        putUint32(entry, kColumnTableId, kTableId);
-        putUint16(entry, kColumnNumber, static_cast<std::uint16_t>(i));
-        putUint16(entry, kColumnVariableIndex, column.variableIndex);
-        putUint16(entry, kColumnIndex, static_cast<std::uint16_t>(i));
-        putUint16(entry, kColumnSortOrder, kGeneralSortOrder);
-        entry[kColumnFlags] = column.fixed() ? kFixedLengthColumn | kNullableColumn : kNullableColumn;
-        putUint16(entry, kColumnFixedOffset, column.fixedOffset);
-        putUint16(entry, kColumnLength, column.length);
-        at += kColumnEntryLength;
+        putUint32(entry, jet4::kColumnTableId, kTableId);
+        putUint16(entry, kLayout.columnNumber, static_cast<std::uint16_t>(i));
+        putUint16(entry, kLayout.columnVarIndex, column.variableIndex);
+        putUint16(entry, jet4::kColumnIndex, static_cast<std::uint16_t>(i));
+        putUint16(entry, jet4::kColumnSortOrder, jet4::kGeneralSortOrder);
+        entry[kLayout.columnFlags] = column.fixed() ? kFixedLengthColumn | kNullableColumn : kNullableColumn;
+        putUint16(entry, kLayout.columnFixedOffset, column.fixedOffset);
+        putUint16(entry, kLayout.columnLength, column.length);
+        at += kLayout.columnEntrySize;
     }
     for (const ColumnLayout& column : table.columns) {
-        std::vector<std::uint8_t> name = utf16leBytes(utf8ToUtf16(column.name));
+        std::vector<std::uint8_t> name = utf8ToUtf16le(column.name);
         putUint16(page, at, static_cast<std::uint16_t>(name.size()));
         std::copy(name.begin(), name.end(), page.begin() + static_cast<std::ptrdiff_t>(at + 2));
         at += 2 + name.size();
@@ -397,16 +328,17 @@ std::vector<std::uint8_t> tableDefinitionPage(const TableLayout& table)
     // No long-value column usage maps follow.
     putUint16(page, at, 0xFFFF);
     at += 2;
-    putUint32(page, kTdefLength, static_cast<std::uint32_t>(at));
-    putUint16(page, kTdefFreeSpace, static_cast<std::uint16_t>(kPageSize - at - kTdefHeaderLength));
+    putUint32(page, jet4::kTdefLength, static_cast<std::uint32_t>(at));
+    putUint16(page, jet4::kTdefFreeSpace,
+              static_cast<std::uint16_t>(kPageSize - at - jet4::kTdefHeaderLength));
     return page;
 }
 
 std::size_t tableDefinitionLength(const std::vector<NewColumn>& columns)
 {
-    std::size_t length = kTdefColumns + 2;
+    std::size_t length = kLayout.tdefRealIndexes + 2;
     for (const NewColumn& column : columns) {
-        length += kColumnEntryLength + 2 + 2 * utf8ToUtf16(column.name).size();
+        length += kLayout.columnEntrySize + 2 + 2 * utf8ToUtf16(column.name).size();
     }
     return length;
 }
@@ -434,31 +366,6 @@ std::vector<std::uint8_t> doubleBytes(double value)
     return bytes;
 }
 
-std::vector<std::uint8_t> textBytes(std::string_view utf8)
-{
-    return utf16leBytes(utf8ToUtf16(utf8));
-}
-
-// Texts are stored uncompressed, except one that starts with U+FEFF: readers would take its first
-// bytes, FF FE, for the mark of a compressed text. It is stored in that form, switched at once to
-// uncompressed characters; there a character U+xx00 would read as a switch, so none may follow.
-std::optional<std::vector<std::uint8_t>> storedText(std::string_view utf8)
-{
-    constexpr char16_t kByteOrderMark = 0xFEFF;
-    constexpr std::uint8_t kCompressionSwitch = 0x00;
-    std::u16string units = utf8ToUtf16(utf8);
-    if (units.empty() || units.front() != kByteOrderMark) {
-        return utf16leBytes(units);
-    }
-    if (std::any_of(units.begin(), units.end(), [](char16_t unit) { return (unit & 0xFF) == 0; })) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes = {0xFF, 0xFE, kCompressionSwitch};
-    std::vector<std::uint8_t> characters = utf16leBytes(units);
-    bytes.insert(bytes.end(), characters.begin(), characters.end());
-    return bytes;
-}
-
 // A usage map row listing `pages` (ascending), with the usage map pages an indirect map needs.
 struct UsageMap
 {
@@ -471,17 +378,17 @@ UsageMap usageMap(const std::vector<std::uint32_t>& pages, std::uint32_t firstFr
     UsageMap map;
     map.row.assign(kMapRowLength, 0);
     if (pages.empty() || pages.back() - pages.front() < kInlineMapPages) {
-        map.row[0] = kInlineMap;
+        map.row[kUsageMapType] = kInlineMap;
         std::uint32_t first = pages.empty() ? 0 : pages.front();
-        putUint32(map.row, 1, first);
+        putUint32(map.row, kInlineMapFirstPage, first);
         for (std::uint32_t page : pages) {
             std::uint32_t bit = page - first;
-            map.row[5 + bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+            map.row[kInlineMapBitmap + bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
         }
         return map;
     }
     // Indirect: map page i covers pages i * kPagesPerUsageMapPage onwards.
-    map.row[0] = kIndirectMap;
+    map.row[kUsageMapType] = kIndirectMap;
     std::size_t slots = pages.back() / kPagesPerUsageMapPage + 1;
     if (slots > kIndirectMapPointers) {
         fail("The table is too large for a Jet 4 database.");
@@ -491,15 +398,15 @@ UsageMap usageMap(const std::vector<std::uint32_t>& pages, std::uint32_t firstFr
         std::size_t slot = page / kPagesPerUsageMapPage;
         if (!pageOfSlot[slot]) {
             std::vector<std::uint8_t> bytes(kPageSize, 0);
-            bytes[0] = kUsageMapPageType;
-            bytes[1] = kPageTypeMarker;
+            bytes[kPageType] = kUsageBitmapPage;
+            bytes[kPageTypeMarker] = kPageTypeMarkerValue;
             std::uint32_t number = firstFreePage + static_cast<std::uint32_t>(map.mapPages.size());
-            putUint32(map.row, 1 + 4 * slot, number);
+            putUint32(map.row, kIndirectMapPages + 4 * slot, number);
             pageOfSlot[slot] = map.mapPages.size();
             map.mapPages.emplace_back(number, std::move(bytes));
         }
         std::size_t bit = page % kPagesPerUsageMapPage;
-        map.mapPages[*pageOfSlot[slot]].second[kUsageMapPageHeader + bit / 8] |=
+        map.mapPages[*pageOfSlot[slot]].second[kUsageBitmapData + bit / 8] |=
             static_cast<std::uint8_t>(1u << (bit % 8));
     }
     return map;
@@ -525,7 +432,7 @@ void validate(const NewTable& table, const NewDatabaseOptions& options)
     if (!validName(table.name)) {
         fail("\"" + table.name + "\" is no valid table name: 1 to 64 characters, without . ! ` [ ].");
     }
-    if (table.columns.empty() || table.columns.size() > kMaxRowsPerPage) {
+    if (table.columns.empty() || table.columns.size() > kMaxColumns) {
         fail("Table \"" + table.name + "\" must have 1 to 255 columns.");
     }
     std::vector<std::u16string> seen;
@@ -598,7 +505,7 @@ StoredValue storeValue(const NewTable& table, std::size_t row, std::size_t colum
         fail(where(table, row, column) + "a number where a text is expected.");
     }
     const std::size_t characters = utf8ToUtf16(*text).size();
-    std::optional<std::vector<std::uint8_t>> stored = storedText(*text);
+    std::optional<std::vector<std::uint8_t>> stored = jet4TextBytes(*text);
     if (!stored) {
         fail(where(table, row, column) +
              "a text that starts with U+FEFF cannot hold a character U+xx00 in a Jet 4 file.");
@@ -614,9 +521,9 @@ StoredValue storeValue(const NewTable& table, std::size_t row, std::size_t colum
     if (bytes.size() > kMaxMemoBytes) {
         fail(where(table, row, column) + "the memo is longer than 16 MiB.");
     }
-    std::vector<std::uint8_t> memo(kMemoHeaderLength, 0);
+    std::vector<std::uint8_t> memo(kLongValueHeaderSize, 0);
     if (bytes.size() <= kMaxInlineMemo) {
-        putUint32(memo, kMemoLengthAndFlags, static_cast<std::uint32_t>(bytes.size()) | kMemoInline);
+        putUint32(memo, kLongValueLength, static_cast<std::uint32_t>(bytes.size()) | kLongValueInline);
         memo.insert(memo.end(), bytes.begin(), bytes.end());
     } else {
         auto header = longValues.store(bytes);
@@ -638,7 +545,7 @@ std::vector<std::uint8_t> catalogRow(const TableLayout& catalog, std::int32_t id
                                      std::int32_t flags)
 {
     std::vector<StoredValue> values = {
-        longIntegerBytes(id), longIntegerBytes(parentId), textBytes(name),         integerBytes(type),
+        longIntegerBytes(id), longIntegerBytes(parentId), utf8ToUtf16le(name),     integerBytes(type),
         doubleBytes(date),    doubleBytes(date),          longIntegerBytes(flags), std::nullopt};
     return encodeRow(catalog, values);
 }
@@ -688,7 +595,7 @@ std::vector<std::uint8_t> writeJet4Database(const NewTable& table, const NewData
     }
 
     // Data pages; a moved row leaves a 4-byte pointer, patched once its new place is known.
-    const auto userOwner = ownerBytes(kTableDefinitionPage);
+    const auto userOwner = ownerBytes(kUserTableDefinitionPage);
     const auto firstDataPage = static_cast<std::uint32_t>(pages.size());
     std::vector<RowPage> dataPages;
     struct Moved
@@ -708,7 +615,7 @@ std::vector<std::uint8_t> writeJet4Database(const NewTable& table, const NewData
         if (dataPages.empty() || !dataPages.back().fits(slot.size())) {
             dataPages.emplace_back(userOwner);
         }
-        std::uint16_t flags = isDeleted ? kDeletedRow : isMoved ? kOverflowRow : 0;
+        std::uint16_t flags = isDeleted ? kDeletedRowFlags : isMoved ? kRowOverflow : 0;
         std::size_t index = dataPages.back().add(slot, flags);
         if (isMoved) {
             moved.push_back({r, dataPages.size() - 1, index});
@@ -732,7 +639,7 @@ std::vector<std::uint8_t> writeJet4Database(const NewTable& table, const NewData
         std::size_t slot = overflowPages.back().add(rows[entry.row], kMovedRowTarget);
         auto target = static_cast<std::uint32_t>(pages.size() + overflowPages.size() - 1);
         std::vector<std::uint8_t>& home = pages[firstDataPage + entry.page];
-        std::size_t offsetAt = kDataRowOffsets + 2 * entry.slot;
+        std::size_t offsetAt = kLayout.dataRowOffsets + 2 * entry.slot;
         std::size_t rowAt = (home[offsetAt] | home[offsetAt + 1] << 8) & kRowOffsetMask;
         putUint32(home, rowAt, dataPointer(target, slot));
     }
@@ -763,15 +670,15 @@ std::vector<std::uint8_t> writeJet4Database(const NewTable& table, const NewData
     RowPage catalogPage(ownerBytes(kCatalogDefinitionPage));
     const double date = options.creationDate;
     catalogPage.add(catalogRow(catalog, kTablesContainerId, kContainersParentId, "Tables", kContainerObject,
-                               date, kSystemObjectFlags));
+                               date, kSystemObject));
     catalogPage.add(catalogRow(catalog, static_cast<std::int32_t>(kCatalogDefinitionPage), kTablesContainerId,
-                               "MSysObjects", kTableObject, date, kSystemObjectFlags));
-    catalogPage.add(catalogRow(catalog, static_cast<std::int32_t>(kTableDefinitionPage), kTablesContainerId,
-                               table.name, kTableObject, date, 0));
+                               "MSysObjects", kTableObject, date, kSystemObject));
+    catalogPage.add(catalogRow(catalog, static_cast<std::int32_t>(kUserTableDefinitionPage),
+                               kTablesContainerId, table.name, kTableObject, date, 0));
     catalog.rowCount = static_cast<std::uint32_t>(catalogPage.rowCount());
     pages[kCatalogDataPage] = catalogPage.release();
     pages[kCatalogDefinitionPage] = tableDefinitionPage(catalog);
-    pages[kTableDefinitionPage] = tableDefinitionPage(user);
+    pages[kUserTableDefinitionPage] = tableDefinitionPage(user);
 
     pages[0].assign(kPageSize, 0);
     writeJet4Header(pages[0], options.creationDate, options.password);

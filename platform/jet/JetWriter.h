@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JetDatabase.h"
+#include "JetFormat.h"
 
 #include <cstdint>
 #include <set>

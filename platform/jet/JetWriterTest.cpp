@@ -1,5 +1,6 @@
 #include "JetWriter.h"
 
+#include "JetDatabase.h"
 #include "platform/Failure.h"
 #include "platform/testing/TemporaryFolder.h"
 
@@ -161,8 +162,13 @@ protected:
     void expectOraclesRead(const NewTable& table, const NewDatabaseOptions& options,
                            const std::vector<std::vector<NewValue>>& expectedRows)
     {
-        const std::string path = save(writeJet4Database(table, options));
+        expectOraclesReadFile(save(writeJet4Database(table, options)), table, options, expectedRows);
+    }
 
+    void expectOraclesReadFile(const std::string& path, const NewTable& table,
+                               const NewDatabaseOptions& options,
+                               const std::vector<std::vector<NewValue>>& expectedRows)
+    {
         CommandResult count =
             run("mdb-count " + shellQuoted(path) + " " + shellQuoted(table.name), errPath());
         EXPECT_EQ(count.exitCode, 0);
@@ -336,6 +342,43 @@ TEST_F(JetWriterOracleTest, DeletedRowsAreSkippedAndMovedRowsStillRead)
         expected.push_back(table.rows[n]);
     }
     expectOraclesRead(table, options, expected);
+}
+
+// Access leaves a deleted row empty at the end of its page: offset 0x1000 with both flags, 0xD000. The
+// next row ends there, so a Jet 4 row offset needs bit 12 (mask 0x1FFF, not 0x0FFF).
+TEST_F(JetWriterOracleTest, ReadsPastARowDeletedAsAccessLeavesIt)
+{
+    NewTable table{
+        "T", {{"N", ColumnType::LongInteger}}, {{std::int64_t{1}}, {std::int64_t{2}}, {std::int64_t{3}}}};
+    std::vector<std::uint8_t> bytes = writeJet4Database(table, {});
+    constexpr std::size_t kUserDefinition = 4 * kJet4PageSize;
+    constexpr std::size_t kData = 5 * kJet4PageSize; // the one data page, after the fixed pages
+    auto offsetAt = [&](std::size_t row) { return kData + 14 + 2 * row; };
+    auto put16 = [&](std::size_t at, std::size_t value) {
+        bytes[at] = static_cast<std::uint8_t>(value);
+        bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    };
+    ASSERT_EQ(bytes[kData], 0x01);
+    ASSERT_EQ(bytes[kData + 12], 3);
+    // Rows of equal length: row 0 vanishes, rows 1 and 2 move up by one row.
+    const std::size_t length = kJet4PageSize - (bytes[offsetAt(0)] | bytes[offsetAt(0) + 1] << 8);
+    std::copy_backward(bytes.begin() + static_cast<std::ptrdiff_t>(kData + kJet4PageSize - 3 * length),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(kData + kJet4PageSize - length),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(kData + kJet4PageSize));
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(kData + kJet4PageSize - 3 * length), length, 0);
+    put16(offsetAt(0), 0xD000);
+    put16(offsetAt(1), kJet4PageSize - length);
+    put16(offsetAt(2), kJet4PageSize - 2 * length);
+    put16(kData + 2, bytes[kData + 2] + length); // free space
+    bytes[kUserDefinition + 16] = 2;             // the stored row count
+
+    const Table read = Database::openBytes(bytes, "deleted.mdb", "").table("T");
+    std::vector<Value> values;
+    for (RowCursor rows = read.rows(); rows.next();) {
+        values.push_back(rows.value(0));
+    }
+    EXPECT_EQ(values, (std::vector<Value>{std::int64_t{2}, std::int64_t{3}}));
+    expectOraclesReadFile(save(bytes), table, {}, {{std::int64_t{2}}, {std::int64_t{3}}});
 }
 
 // Every data page: row count within bounds, rows packed from the end without gaps, free space exact.
