@@ -550,145 +550,201 @@ std::vector<std::uint8_t> catalogRow(const TableLayout& catalog, std::int32_t id
     return encodeRow(catalog, values);
 }
 
+// A new file, made in the order its pointers need: rows first, since their long values take the pages
+// after the table definition; then the pages that point to what is already placed.
+class NewFile
+{
+public:
+    NewFile(const NewTable& table, const NewDatabaseOptions& options)
+        : table_(table), options_(options), user_(layOut(userColumns(table))),
+          catalog_(layOut(catalogColumns()))
+    {
+        catalog_.tableType = kSystemTable;
+    }
+
+    std::vector<std::uint8_t> write()
+    {
+        encodeRows();
+        addLongValues();
+        addDataPages();
+        addUsageMaps();
+        addCatalog();
+        addTableDefinitions();
+        addHeader();
+        return joinedPages();
+    }
+
+private:
+    static std::vector<ColumnLayout> userColumns(const NewTable& table)
+    {
+        std::vector<ColumnLayout> columns;
+        for (const NewColumn& column : table.columns) {
+            ColumnLayout layout{column.name, column.type};
+            if (column.type == ColumnType::Text) {
+                layout.length = static_cast<std::uint16_t>(2 * column.textCharacters);
+            }
+            columns.push_back(std::move(layout));
+        }
+        return columns;
+    }
+
+    // Every row's bytes; memos too long for their row go to the long-value pages.
+    void encodeRows()
+    {
+        rows_.reserve(table_.rows.size());
+        for (std::size_t r = 0; r < table_.rows.size(); ++r) {
+            const std::vector<NewValue>& values = table_.rows[r];
+            if (values.size() != table_.columns.size()) {
+                fail("Row " + std::to_string(r) + " of table \"" + table_.name + "\" has " +
+                     std::to_string(values.size()) + " values for " + std::to_string(table_.columns.size()) +
+                     " columns.");
+            }
+            std::vector<StoredValue> stored;
+            stored.reserve(values.size());
+            for (std::size_t c = 0; c < values.size(); ++c) {
+                stored.push_back(storeValue(table_, r, c, values[c], longValues_));
+            }
+            rows_.push_back(encodeRow(user_, stored));
+            if (rows_.back().size() > kMaxRowLength) {
+                fail("Row " + std::to_string(r) + " of table \"" + table_.name +
+                     "\" is longer than a page holds.");
+            }
+        }
+    }
+
+    void addLongValues()
+    {
+        pages_.resize(kFirstLongValuePage);
+        for (RowPage& page : longValues_.pages()) {
+            pages_.push_back(page.release());
+        }
+    }
+
+    // The rows in order; a moved row leaves a 4-byte pointer in its place, and goes to a page of its own
+    // after all others, where the pointer is patched to lead.
+    void addDataPages()
+    {
+        struct Moved
+        {
+            std::size_t row;
+            std::size_t page; // index into dataPages
+            std::size_t slot;
+        };
+        const auto owner = ownerBytes(kUserTableDefinitionPage);
+        const auto firstDataPage = static_cast<std::uint32_t>(pages_.size());
+        std::vector<RowPage> dataPages;
+        std::vector<Moved> moved;
+        const std::array<std::uint8_t, 4> pointerPlaceholder{};
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            const bool isMoved = options_.overflowRows.contains(r);
+            const bool isDeleted = options_.deletedRows.contains(r);
+            std::span<const std::uint8_t> slot =
+                isMoved ? std::span<const std::uint8_t>(pointerPlaceholder) : rows_[r];
+            if (dataPages.empty() || !dataPages.back().fits(slot.size())) {
+                dataPages.emplace_back(owner);
+            }
+            std::uint16_t flags = isDeleted ? kDeletedRowFlags : isMoved ? kRowOverflow : 0;
+            std::size_t index = dataPages.back().add(slot, flags);
+            if (isMoved) {
+                moved.push_back({r, dataPages.size() - 1, index});
+            }
+            if (!isDeleted) {
+                ++user_.rowCount;
+            }
+        }
+        for (RowPage& page : dataPages) {
+            userPages_.push_back(static_cast<std::uint32_t>(pages_.size()));
+            pages_.push_back(page.release());
+        }
+
+        std::vector<RowPage> overflowPages;
+        for (const Moved& entry : moved) {
+            if (overflowPages.empty() || !overflowPages.back().fits(rows_[entry.row].size())) {
+                overflowPages.emplace_back(owner);
+            }
+            std::size_t slot = overflowPages.back().add(rows_[entry.row], kMovedRowTarget);
+            auto target = static_cast<std::uint32_t>(pages_.size() + overflowPages.size() - 1);
+            std::vector<std::uint8_t>& home = pages_[firstDataPage + entry.page];
+            std::size_t offsetAt = kLayout.dataRowOffsets + 2 * entry.slot;
+            std::size_t rowAt = (home[offsetAt] | home[offsetAt + 1] << 8) & kRowOffsetMask;
+            putUint32(home, rowAt, dataPointer(target, slot));
+        }
+        for (RowPage& page : overflowPages) {
+            userPages_.push_back(static_cast<std::uint32_t>(pages_.size()));
+            pages_.push_back(page.release());
+        }
+    }
+
+    // The user table's map pages, if its map is indirect, go last; page 1 holds both tables' map rows.
+    void addUsageMaps()
+    {
+        UsageMap userMap = usageMap(userPages_, static_cast<std::uint32_t>(pages_.size()));
+        for (auto& [number, bytes] : userMap.mapPages) {
+            pages_.push_back(std::move(bytes));
+        }
+        RowPage maps(ownerBytes(0));
+        const UsageMap catalogMap = usageMap({kCatalogDataPage}, 0);
+        const UsageMap noPages = usageMap({}, 0);
+        catalog_.usedPagesMap = dataPointer(kUsageMapsPage, maps.add(catalogMap.row));
+        catalog_.freePagesMap = dataPointer(kUsageMapsPage, maps.add(noPages.row));
+        user_.usedPagesMap = dataPointer(kUsageMapsPage, maps.add(userMap.row));
+        user_.freePagesMap = dataPointer(kUsageMapsPage, maps.add(noPages.row));
+        pages_[kUsageMapsPage] = maps.release();
+    }
+
+    // The Tables container, MSysObjects and the user table.
+    void addCatalog()
+    {
+        RowPage page(ownerBytes(kCatalogDefinitionPage));
+        const double date = options_.creationDate;
+        page.add(catalogRow(catalog_, kTablesContainerId, kContainersParentId, "Tables", kContainerObject,
+                            date, kSystemObject));
+        page.add(catalogRow(catalog_, static_cast<std::int32_t>(kCatalogDefinitionPage), kTablesContainerId,
+                            "MSysObjects", kTableObject, date, kSystemObject));
+        page.add(catalogRow(catalog_, static_cast<std::int32_t>(kUserTableDefinitionPage), kTablesContainerId,
+                            table_.name, kTableObject, date, 0));
+        catalog_.rowCount = static_cast<std::uint32_t>(page.rowCount());
+        pages_[kCatalogDataPage] = page.release();
+    }
+
+    void addTableDefinitions()
+    {
+        pages_[kCatalogDefinitionPage] = tableDefinitionPage(catalog_);
+        pages_[kUserTableDefinitionPage] = tableDefinitionPage(user_);
+    }
+
+    void addHeader()
+    {
+        pages_[0].assign(kPageSize, 0);
+        writeJet4Header(pages_[0], options_.creationDate, options_.password);
+    }
+
+    std::vector<std::uint8_t> joinedPages() const
+    {
+        std::vector<std::uint8_t> file;
+        file.reserve(pages_.size() * kPageSize);
+        for (const std::vector<std::uint8_t>& page : pages_) {
+            file.insert(file.end(), page.begin(), page.end());
+        }
+        return file;
+    }
+
+    const NewTable& table_;
+    const NewDatabaseOptions& options_;
+    TableLayout user_;
+    TableLayout catalog_;
+    LongValueWriter longValues_{kFirstLongValuePage};
+    std::vector<std::vector<std::uint8_t>> rows_;
+    std::vector<std::uint32_t> userPages_; // data and overflow pages, for the usage map
+    std::vector<std::vector<std::uint8_t>> pages_;
+};
+
 } // namespace
 
 std::vector<std::uint8_t> writeJet4Database(const NewTable& table, const NewDatabaseOptions& options)
 {
     validate(table, options);
-
-    std::vector<ColumnLayout> userColumns;
-    for (const NewColumn& column : table.columns) {
-        ColumnLayout layout{column.name, column.type};
-        if (column.type == ColumnType::Text) {
-            layout.length = static_cast<std::uint16_t>(2 * column.textCharacters);
-        }
-        userColumns.push_back(std::move(layout));
-    }
-    TableLayout user = layOut(std::move(userColumns));
-
-    // Rows first: long values take the pages after the table definition, so their pointers are known.
-    LongValueWriter longValues(kFirstLongValuePage);
-    std::vector<std::vector<std::uint8_t>> rows;
-    rows.reserve(table.rows.size());
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        const std::vector<NewValue>& values = table.rows[r];
-        if (values.size() != table.columns.size()) {
-            fail("Row " + std::to_string(r) + " of table \"" + table.name + "\" has " +
-                 std::to_string(values.size()) + " values for " + std::to_string(table.columns.size()) +
-                 " columns.");
-        }
-        std::vector<StoredValue> stored;
-        stored.reserve(values.size());
-        for (std::size_t c = 0; c < values.size(); ++c) {
-            stored.push_back(storeValue(table, r, c, values[c], longValues));
-        }
-        rows.push_back(encodeRow(user, stored));
-        if (rows.back().size() > kMaxRowLength) {
-            fail("Row " + std::to_string(r) + " of table \"" + table.name +
-                 "\" is longer than a page holds.");
-        }
-    }
-
-    std::vector<std::vector<std::uint8_t>> pages(kFirstLongValuePage);
-    for (RowPage& page : longValues.pages()) {
-        pages.push_back(page.release());
-    }
-
-    // Data pages; a moved row leaves a 4-byte pointer, patched once its new place is known.
-    const auto userOwner = ownerBytes(kUserTableDefinitionPage);
-    const auto firstDataPage = static_cast<std::uint32_t>(pages.size());
-    std::vector<RowPage> dataPages;
-    struct Moved
-    {
-        std::size_t row;
-        std::size_t page; // index into dataPages
-        std::size_t slot;
-    };
-    std::vector<Moved> moved;
-    std::uint32_t liveRows = 0;
-    const std::array<std::uint8_t, 4> pointerPlaceholder{};
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const bool isMoved = options.overflowRows.contains(r);
-        const bool isDeleted = options.deletedRows.contains(r);
-        std::span<const std::uint8_t> slot =
-            isMoved ? std::span<const std::uint8_t>(pointerPlaceholder) : rows[r];
-        if (dataPages.empty() || !dataPages.back().fits(slot.size())) {
-            dataPages.emplace_back(userOwner);
-        }
-        std::uint16_t flags = isDeleted ? kDeletedRowFlags : isMoved ? kRowOverflow : 0;
-        std::size_t index = dataPages.back().add(slot, flags);
-        if (isMoved) {
-            moved.push_back({r, dataPages.size() - 1, index});
-        }
-        if (!isDeleted) {
-            ++liveRows;
-        }
-    }
-    std::vector<std::uint32_t> mappedPages;
-    for (RowPage& page : dataPages) {
-        mappedPages.push_back(static_cast<std::uint32_t>(pages.size()));
-        pages.push_back(page.release());
-    }
-
-    // Moved rows go to pages of their own after the others.
-    std::vector<RowPage> overflowPages;
-    for (const Moved& entry : moved) {
-        if (overflowPages.empty() || !overflowPages.back().fits(rows[entry.row].size())) {
-            overflowPages.emplace_back(userOwner);
-        }
-        std::size_t slot = overflowPages.back().add(rows[entry.row], kMovedRowTarget);
-        auto target = static_cast<std::uint32_t>(pages.size() + overflowPages.size() - 1);
-        std::vector<std::uint8_t>& home = pages[firstDataPage + entry.page];
-        std::size_t offsetAt = kLayout.dataRowOffsets + 2 * entry.slot;
-        std::size_t rowAt = (home[offsetAt] | home[offsetAt + 1] << 8) & kRowOffsetMask;
-        putUint32(home, rowAt, dataPointer(target, slot));
-    }
-    for (RowPage& page : overflowPages) {
-        mappedPages.push_back(static_cast<std::uint32_t>(pages.size()));
-        pages.push_back(page.release());
-    }
-
-    UsageMap userMap = usageMap(mappedPages, static_cast<std::uint32_t>(pages.size()));
-    for (auto& [number, bytes] : userMap.mapPages) {
-        pages.push_back(std::move(bytes));
-    }
-
-    // Page 1: the usage map rows of both tables.
-    RowPage maps(ownerBytes(0));
-    UsageMap catalogMap = usageMap({kCatalogDataPage}, 0);
-    UsageMap noPages = usageMap({}, 0);
-    TableLayout catalog = layOut(catalogColumns());
-    catalog.tableType = kSystemTable;
-    catalog.usedPagesMap = dataPointer(kUsageMapsPage, maps.add(catalogMap.row));
-    catalog.freePagesMap = dataPointer(kUsageMapsPage, maps.add(noPages.row));
-    user.usedPagesMap = dataPointer(kUsageMapsPage, maps.add(userMap.row));
-    user.freePagesMap = dataPointer(kUsageMapsPage, maps.add(noPages.row));
-    user.rowCount = liveRows;
-    pages[kUsageMapsPage] = maps.release();
-
-    // The catalog: the Tables container, MSysObjects and the user table.
-    RowPage catalogPage(ownerBytes(kCatalogDefinitionPage));
-    const double date = options.creationDate;
-    catalogPage.add(catalogRow(catalog, kTablesContainerId, kContainersParentId, "Tables", kContainerObject,
-                               date, kSystemObject));
-    catalogPage.add(catalogRow(catalog, static_cast<std::int32_t>(kCatalogDefinitionPage), kTablesContainerId,
-                               "MSysObjects", kTableObject, date, kSystemObject));
-    catalogPage.add(catalogRow(catalog, static_cast<std::int32_t>(kUserTableDefinitionPage),
-                               kTablesContainerId, table.name, kTableObject, date, 0));
-    catalog.rowCount = static_cast<std::uint32_t>(catalogPage.rowCount());
-    pages[kCatalogDataPage] = catalogPage.release();
-    pages[kCatalogDefinitionPage] = tableDefinitionPage(catalog);
-    pages[kUserTableDefinitionPage] = tableDefinitionPage(user);
-
-    pages[0].assign(kPageSize, 0);
-    writeJet4Header(pages[0], options.creationDate, options.password);
-
-    std::vector<std::uint8_t> file;
-    file.reserve(pages.size() * kPageSize);
-    for (const std::vector<std::uint8_t>& page : pages) {
-        file.insert(file.end(), page.begin(), page.end());
-    }
-    return file;
+    return NewFile(table, options).write();
 }
 
 } // namespace platform::jet
