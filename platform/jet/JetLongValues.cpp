@@ -10,7 +10,7 @@ namespace {
 ByteView longValueRow(const PageFile& file, std::uint32_t pointer)
 {
     const RowPointer at = RowPointer::from(pointer);
-    const ByteView page = file.page(at.page);
+    const ByteView page = file.passingPage(at.page);
     if (page.u8(kPageType) != kDataPage || !std::equal(kLongValuePageOwner.begin(), kLongValuePageOwner.end(),
                                                        page.bytes().begin() + kDataPageOwner)) {
         damaged("a long value points to a page that holds none");

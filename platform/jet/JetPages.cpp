@@ -133,6 +133,19 @@ ByteView PageFile::pageForScan(std::uint32_t number, std::vector<std::uint8_t>& 
     return ByteView(buffer);
 }
 
+ByteView PageFile::passingPage(std::uint32_t number) const
+{
+    if (number != passingNumber_ || pages_.contains(number)) {
+        passingNumber_ = UINT32_MAX; // until the read succeeds
+        const ByteView page = pageForScan(number, passing_);
+        if (page.bytes().data() != passing_.data()) {
+            return page;
+        }
+        passingNumber_ = number;
+    }
+    return ByteView(passing_);
+}
+
 ByteView PageFile::row(ByteView page, std::uint8_t rowNumber, std::uint16_t* flags) const
 {
     const Layout& layout = *layout_;

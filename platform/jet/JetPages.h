@@ -121,6 +121,11 @@ public:
     // an encoded file too.
     ByteView pageForScan(std::uint32_t number, std::vector<std::uint8_t>& buffer) const;
 
+    // A long-value page, kept only until the next one is read unless the file keeps it already: a scan
+    // reads each once, mostly in the order they lie, and keeping them all would cost the file's size.
+    // The view lasts until the next call.
+    ByteView passingPage(std::uint32_t number) const;
+
     // The bytes of one row on a data or long-value page, from its offset to its neighbour's.
     ByteView row(ByteView page, std::uint8_t rowNumber, std::uint16_t* flags = nullptr) const;
 
@@ -136,6 +141,8 @@ private:
     std::uint32_t pageCount_;
     const Layout* layout_;
     mutable Pages pages_;
+    mutable std::vector<std::uint8_t> passing_;
+    mutable std::uint32_t passingNumber_ = UINT32_MAX;
 };
 
 } // namespace platform::jet::detail
