@@ -113,9 +113,10 @@ const std::vector<TwipsArea> kTwoScreens{{0, 0, 19200, 15360}, {19200, 0, 14400,
 class OffScreen : public SignWindow, public ::testing::WithParamInterface<OffScreenCase>
 {};
 
-// The window is 8950 x 960 twips; wherever it was stored, it lands whole on the nearest screen (on the
-// view's whole pixels: 10245 is the last left edge at which it fits 19200).
-TEST_P(OffScreen, PlacementPutsTheWindowWholeOnTheNearestScreen)
+// The window is 8950 x 960 twips (597 x 64 pixels). It stays where it was stored while a screen shows at
+// least 32 x 16 pixels of it; otherwise it lands whole on the nearest screen (on the view's whole pixels:
+// 10245 is the last left edge at which it fits 19200).
+TEST_P(OffScreen, PlacementMovesOnlyAWindowNoOneCanReach)
 {
     const OffScreenCase& c = GetParam();
     view.screens = c.screens;
@@ -135,22 +136,28 @@ TEST_P(OffScreen, PlacementPutsTheWindowWholeOnTheNearestScreen)
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, OffScreen,
-    ::testing::Values(OffScreenCase{"OnScreen", kOneScreen, {1500, 300}, {1500, 300}},
-                      OffScreenCase{"FarLeft", kOneScreen, {-1e9, 300}, {0, 300}},
-                      OffScreenCase{"FarRight", kOneScreen, {1e9, 300}, {10245, 300}},
-                      OffScreenCase{"Above", kOneScreen, {1500, -50000}, {1500, 0}},
-                      OffScreenCase{"Below", kOneScreen, {1500, 1e6}, {1500, 14400}},
-                      OffScreenCase{"PartlyOffTheRightEdge", kOneScreen, {15000, 300}, {10245, 300}},
-                      OffScreenCase{"HugeCorner", kOneScreen, {-3e38, 3e38}, {0, 14400}},
-                      OffScreenCase{"BelowAPanelAtTheTop", {{0, 450, 19200, 14910}}, {1500, 0}, {1500, 450}},
-                      OffScreenCase{"OnTheSecondScreen", kTwoScreens, {24000, 3000}, {24000, 3000}},
-                      OffScreenCase{"AcrossBothScreens", kTwoScreens, {15000, 3000}, {15000, 3000}},
-                      OffScreenCase{"FarRightOfTwo", kTwoScreens, {1e9, 3000}, {24645, 3000}},
-                      OffScreenCase{"BelowTheSmallerScreen", kTwoScreens, {24000, 12000}, {24000, 9840}},
-                      OffScreenCase{"SecondScreenUnplugged", kOneScreen, {24000, 3000}, {10245, 3000}},
-                      OffScreenCase{"WiderThanTheScreen", {{0, 0, 7200, 5400}}, {3000, 300}, {0, 300}},
-                      OffScreenCase{
-                          "WiderThanTheScreenAndFarLeft", {{7200, 0, 7200, 5400}}, {-1e9, 300}, {7200, 300}}),
+    ::testing::Values(
+        OffScreenCase{"OnScreen", kOneScreen, {1500, 300}, {1500, 300}},
+        OffScreenCase{"FarLeft", kOneScreen, {-1e9, 300}, {0, 300}},
+        OffScreenCase{"FarRight", kOneScreen, {1e9, 300}, {10245, 300}},
+        OffScreenCase{"Above", kOneScreen, {1500, -50000}, {1500, 0}},
+        OffScreenCase{"Below", kOneScreen, {1500, 1e6}, {1500, 14400}},
+        OffScreenCase{"PartlyOffTheRightEdge", kOneScreen, {15000, 300}, {15000, 300}},
+        OffScreenCase{"PartlyOffTheTopEdge", kOneScreen, {1500, -600}, {1500, -600}},
+        // 32 pixels of width and 16 of height are the least a screen must show.
+        OffScreenCase{"ShowingExactly32By16", kOneScreen, {18720, 15120}, {18720, 15120}},
+        OffScreenCase{"Showing31By16", kOneScreen, {18735, 15120}, {10245, 14400}},
+        OffScreenCase{"Showing32By15", kOneScreen, {18720, 15135}, {10245, 14400}},
+        OffScreenCase{"HugeCorner", kOneScreen, {-3e38, 3e38}, {0, 14400}},
+        OffScreenCase{"PartlyOverAPanelAtTheTop", {{0, 450, 19200, 14910}}, {1500, 0}, {1500, 0}},
+        OffScreenCase{"WhollyOverAPanelAtTheTop", {{0, 960, 19200, 14400}}, {1500, 0}, {1500, 960}},
+        OffScreenCase{"OnTheSecondScreen", kTwoScreens, {24000, 3000}, {24000, 3000}},
+        OffScreenCase{"AcrossBothScreens", kTwoScreens, {15000, 3000}, {15000, 3000}},
+        OffScreenCase{"FarRightOfTwo", kTwoScreens, {1e9, 3000}, {24645, 3000}},
+        OffScreenCase{"BelowTheSmallerScreen", kTwoScreens, {24000, 12000}, {24000, 9840}},
+        OffScreenCase{"SecondScreenUnplugged", kOneScreen, {24000, 3000}, {10245, 3000}},
+        OffScreenCase{"WiderThanTheScreen", {{0, 0, 7200, 5400}}, {3000, 300}, {3000, 300}},
+        OffScreenCase{"WiderThanTheScreenAndFarLeft", {{7200, 0, 7200, 5400}}, {-1e9, 300}, {7200, 300}}),
     [](const ::testing::TestParamInfo<OffScreenCase>& info) { return info.param.name; });
 
 TEST_F(SignWindow, WithoutScreensThePlacementKeepsTheStoredPosition)

@@ -76,6 +76,8 @@ public:
     virtual void setWindowSize(Twips size) = 0;
     // Each screen's area that windows may use (without panels and docks).
     virtual std::vector<TwipsArea> screenAreas() const = 0;
+    // The width and height of one of the screen's pixels.
+    virtual Twips pixelSize() const = 0;
     virtual void setMousePointer(MousePointer pointer) = 0;
 
     // Into or out of the topmost band without moving, resizing or activating; shows the window.

@@ -257,6 +257,12 @@ std::vector<lumeno::TwipsArea> QtSignWindow::screenAreas() const
     return areas;
 }
 
+lumeno::Twips QtSignWindow::pixelSize() const
+{
+    const TwipsScale scale = twipsScaleOf(window());
+    return {scale.xToTwips(1), scale.yToTwips(1)};
+}
+
 void QtSignWindow::setMousePointer(lumeno::MousePointer pointer)
 {
     window().setCursor(pointer == lumeno::MousePointer::MoveArrow ? Qt::SizeAllCursor : Qt::ArrowCursor);

@@ -43,6 +43,7 @@ public:
     }
     void setWindowSize(Twips size) override { log_.push_back("window size " + twips(size)); }
     std::vector<TwipsArea> screenAreas() const override { return screens; }
+    Twips pixelSize() const override { return {15, 15}; }
     void setMousePointer(MousePointer pointer) override
     {
         log_.push_back(pointer == MousePointer::MoveArrow ? "pointer move" : "pointer arrow");

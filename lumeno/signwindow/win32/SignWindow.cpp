@@ -418,6 +418,12 @@ std::vector<lumeno::TwipsArea> Win32SignWindow::screenAreas() const
     return areas;
 }
 
+lumeno::Twips Win32SignWindow::pixelSize() const
+{
+    const TwipsScale& scale = window().scale;
+    return {scale.xToTwips(1), scale.yToTwips(1)};
+}
+
 void Win32SignWindow::setMousePointer(lumeno::MousePointer pointer)
 {
     Window& w = window();

@@ -32,6 +32,7 @@ public:
     void setWindowPosition(lumeno::Twips topLeft) override;
     void setWindowSize(lumeno::Twips size) override;
     std::vector<lumeno::TwipsArea> screenAreas() const override;
+    lumeno::Twips pixelSize() const override;
     void setMousePointer(lumeno::MousePointer pointer) override;
     void setTopmost(bool topmost) override;
     void setOpacity(std::uint8_t alpha) override;
