@@ -18,6 +18,7 @@ constexpr double kLabelToWindowWidth = 100; // twips of window beside the label
 // The least of the window, in pixels, that a screen must show for the user to take hold of it.
 constexpr double kReachableWidth = 32;
 constexpr double kReachableHeight = 16;
+constexpr double kNoLimit = 1e9; // twips: larger than any screen, and still a whole number of pixels
 
 std::uint32_t colourSetting(const char* name, std::optional<double> number)
 {
@@ -62,6 +63,12 @@ Edges edgesOf(const TwipsArea& area)
     return {area.left, area.top, area.left + area.width, area.top + area.height};
 }
 
+// A place that is not a number (a hand-edited lumeno.ini) is taken as 0.
+Twips numbersOf(Twips place)
+{
+    return {std::isnan(place.x) ? 0 : place.x, std::isnan(place.y) ? 0 : place.y};
+}
+
 // Whether the user can take hold of the window: some screen's work area shows at least 32 x 16 pixels
 // of it. A window only partly off an edge, or partly under a panel, is left where the user put it.
 bool reachable(const Edges& window, const std::vector<TwipsArea>& screens, Twips pixel)
@@ -97,7 +104,7 @@ const TwipsArea& nearestScreen(const Edges& window, const std::vector<TwipsArea>
 // take hold of it.
 Twips reachablePosition(Twips wanted, Twips size, const std::vector<TwipsArea>& screens, Twips pixel)
 {
-    const Twips at{std::isnan(wanted.x) ? 0 : wanted.x, std::isnan(wanted.y) ? 0 : wanted.y};
+    const Twips at = numbersOf(wanted);
     const Edges window{at.x, at.y, at.x + size.x, at.y + size.y};
     if (screens.empty() || reachable(window, screens, pixel)) {
         return at;
@@ -105,6 +112,20 @@ Twips reachablePosition(Twips wanted, Twips size, const std::vector<TwipsArea>& 
     const Edges screen = edgesOf(nearestScreen(window, screens));
     return {std::max(screen.left, std::min(at.x, screen.right - size.x)),
             std::max(screen.top, std::min(at.y, screen.bottom - size.y))};
+}
+
+// The label may make the window as large as the work area of the screen where the sign begins (its top
+// band at the stored place), and no larger: a long sign then shows its start instead of running off the
+// screen. Without screens to go by there is no limit.
+Twips largestLabel(Twips stored, const std::vector<TwipsArea>& screens)
+{
+    if (screens.empty()) {
+        return {kNoLimit, kNoLimit};
+    }
+    const Twips at = numbersOf(stored);
+    const Edges start{at.x, at.y, at.x + kLabelDesignSize.x + kLabelToWindowWidth, at.y + kLabelDesignSize.y};
+    const TwipsArea& screen = nearestScreen(start, screens);
+    return {screen.width - kLabelToWindowWidth, screen.height};
 }
 
 } // namespace
@@ -138,11 +159,12 @@ void Form1::Form_Resize()
 {
     const std::optional<double> top = numberOf(env_.settings.WindowTop);
     const Twips stored{env_.settings.WindowLeft, top.value_or(0)};
-    const Twips label = env_.view.labelSize();
+    const std::vector<TwipsArea> screens = env_.view.screenAreas();
+    const Twips label = env_.view.labelSize(largestLabel(stored, screens));
     const Twips size{label.x + kLabelToWindowWidth, label.y};
     // A stored place on no screen (one unplugged since, or a hand-edited lumeno.ini) would hide the sign
     // where no one can drag it back.
-    const Twips placed = reachablePosition(stored, size, env_.view.screenAreas(), env_.view.pixelSize());
+    const Twips placed = reachablePosition(stored, size, screens, env_.view.pixelSize());
     env_.view.setWindowPosition(placed);
     env_.view.setLabelPosition({0, 0});
     env_.view.setWindowSize(size);

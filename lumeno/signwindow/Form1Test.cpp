@@ -6,6 +6,7 @@
 #include "platform/testing/Fakes.h"
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,11 @@ const std::vector<TwipsArea> kOneScreen{{0, 0, 19200, 15360}};
 // A second, smaller screen to the right of the first.
 const std::vector<TwipsArea> kTwoScreens{{0, 0, 19200, 15360}, {19200, 0, 14400, 10800}};
 
+std::ostream& operator<<(std::ostream& out, const OffScreenCase& c)
+{
+    return out << c.name;
+}
+
 class OffScreen : public SignWindow, public ::testing::WithParamInterface<OffScreenCase>
 {};
 
@@ -156,9 +162,54 @@ INSTANTIATE_TEST_SUITE_P(
         OffScreenCase{"FarRightOfTwo", kTwoScreens, {1e9, 3000}, {24645, 3000}},
         OffScreenCase{"BelowTheSmallerScreen", kTwoScreens, {24000, 12000}, {24000, 9840}},
         OffScreenCase{"SecondScreenUnplugged", kOneScreen, {24000, 3000}, {10245, 3000}},
-        OffScreenCase{"WiderThanTheScreen", {{0, 0, 7200, 5400}}, {3000, 300}, {3000, 300}},
-        OffScreenCase{"WiderThanTheScreenAndFarLeft", {{7200, 0, 7200, 5400}}, {-1e9, 300}, {7200, 300}}),
+        OffScreenCase{"PartlyOffANarrowScreen", {{0, 0, 7200, 5400}}, {3000, 300}, {3000, 300}},
+        OffScreenCase{"FarLeftOfANarrowScreen", {{7200, 0, 7200, 5400}}, {-1e9, 300}, {7200, 300}}),
     [](const ::testing::TestParamInfo<OffScreenCase>& info) { return info.param.name; });
+
+struct LongSignCase
+{
+    const char* name;
+    std::vector<TwipsArea> screens;
+    Twips stored;
+    Twips sign; // what the label needs for the whole sign
+    Twips window;
+};
+
+std::ostream& operator<<(std::ostream& out, const LongSignCase& c)
+{
+    return out << c.name;
+}
+
+class LongSign : public SignWindow, public ::testing::WithParamInterface<LongSignCase>
+{};
+
+// A long sign is cut to fit the work area of the screen it starts on; where it stands does not change.
+TEST_P(LongSign, TheWindowIsNeverLargerThanTheWorkAreaOfItsScreen)
+{
+    const LongSignCase& c = GetParam();
+    view.screens = c.screens;
+    view.label = c.sign;
+    settings.WindowLeft = static_cast<float>(c.stored.x);
+    settings.WindowTop = c.stored.y;
+    form.Show();
+    EXPECT_NE(std::find(log.begin(), log.end(), "window size " + lumeno::testing::twips(c.window)),
+              log.end());
+    EXPECT_EQ(view.position, c.stored);
+    EXPECT_EQ(settings.WindowLeft, static_cast<float>(c.stored.x));
+    EXPECT_EQ(settings.WindowTop, Variant(c.stored.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signs, LongSign,
+    ::testing::Values(
+        LongSignCase{"Short", kOneScreen, {1500, 300}, {8850, 960}, {8950, 960}},
+        LongSignCase{"Tall", kOneScreen, {1500, 300}, {8850, 491505}, {8950, 15360}},
+        LongSignCase{"TallUnderAPanel", {{0, 450, 19200, 14910}}, {1500, 450}, {8850, 491505}, {8950, 14910}},
+        LongSignCase{"TallOnTheSmallerScreen", kTwoScreens, {24000, 3000}, {8850, 491505}, {8950, 10800}},
+        LongSignCase{"TallOnTheLargerScreen", kTwoScreens, {1500, 3000}, {8850, 491505}, {8950, 15360}},
+        LongSignCase{"OnANarrowScreen", {{0, 0, 7200, 5400}}, {0, 300}, {8850, 960}, {7200, 960}},
+        LongSignCase{"WithoutScreens", {}, {1500, 300}, {8850, 491505}, {8950, 491505}}),
+    [](const ::testing::TestParamInfo<LongSignCase>& info) { return info.param.name; });
 
 TEST_F(SignWindow, WithoutScreensThePlacementKeepsTheStoredPosition)
 {

@@ -34,7 +34,7 @@ public:
     void setLabelForeColor(std::uint32_t colour) override;
     void setLabelFont(const lumeno::FontHolder& font) override;
     void setLabelPosition(lumeno::Twips topLeft) override;
-    lumeno::Twips labelSize() const override;
+    lumeno::Twips labelSize(lumeno::Twips most) const override;
     void setBackColor(std::uint32_t colour) override;
     lumeno::Twips windowPosition() const override;
     void setWindowPosition(lumeno::Twips topLeft) override;
