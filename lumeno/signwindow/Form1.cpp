@@ -18,7 +18,7 @@ constexpr double kLabelToWindowWidth = 100; // twips of window beside the label
 // The least of the window, in pixels, that a screen must show for the user to take hold of it.
 constexpr double kReachableWidth = 32;
 constexpr double kReachableHeight = 16;
-constexpr double kNoLimit = 1e9; // twips: larger than any screen, and still a whole number of pixels
+constexpr double kNoLimit = 1e9; // twips: larger than any screen, yet small enough to count in pixels
 
 std::uint32_t colourSetting(const char* name, std::optional<double> number)
 {
