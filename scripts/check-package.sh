@@ -67,6 +67,26 @@ done
 desktop-file-validate "$root/usr/share/applications/lumeno.desktop" "$root/etc/xdg/autostart/lumeno.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.lumeno.lumeno.metainfo.xml"
 
+# The autostart entry starts lumeno only while it is installed: a session start as openbox makes it (it
+# honours TryExec), on the unpacked /etc/xdg alone, with a stand-in lumeno on the PATH and then without
+# one, as after apt-get remove. An entry without TryExec would try "exec lumeno" and fail at every login.
+session_start() { # PATH of the session; what the start says, and what the started programs say, in $1.log
+    env -i HOME="$scratch/home" PATH="$1" XDG_CONFIG_HOME="$scratch/session" XDG_CONFIG_DIRS="$root/etc/xdg" \
+        /usr/lib/*/openbox-xdg-autostart >"$1.log" 2>&1
+    # The entries start in the background: time for a start to show, and for a failed one to say so.
+    for _ in $(seq 20); do [[ -e "$scratch/started" ]] && break; sleep 0.1; done
+}
+mkdir -p "$scratch/installed" "$scratch/removed"
+printf '#!/bin/sh\n: >"%s"\n' "$scratch/started" >"$scratch/installed/lumeno"
+chmod +x "$scratch/installed/lumeno"
+session_start "$scratch/installed"
+[[ -e "$scratch/started" && ! -s "$scratch/installed.log" ]] ||
+    { cat "$scratch/installed.log"; fail "a session start with lumeno installed did not start it"; }
+rm "$scratch/started"
+session_start "$scratch/removed"
+[[ ! -e "$scratch/started" && ! -s "$scratch/removed.log" ]] ||
+    { cat "$scratch/removed.log"; fail "a session start without lumeno tried to start it"; }
+
 # The unpacked programs, run where they lie, are installed programs: shipped files from usr/share/lumeno,
 # settings and the password in $XDG_CONFIG_HOME/lumeno. Their system password file is the machine's
 # /etc/lumeno, not the unpacked one, so the user's password file gets a copy of the shipped one.

@@ -7,7 +7,7 @@ packages=(
     googletest libgtest-dev libgmock-dev
     libicu-dev mdbtools mdbtools-dev
     qt6-base-dev libbenchmark-dev fonts-dejavu-core libfontconfig-dev
-    xvfb openbox x11-utils xdotool libxcb1-dev
+    xvfb openbox python3-xdg x11-utils xdotool libxcb1-dev
     clang-14 libclang-rt-14-dev python3-fonttools
     clang-format
     weston xwayland qt6-wayland x11-xserver-utils

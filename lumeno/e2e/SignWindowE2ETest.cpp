@@ -278,6 +278,24 @@ TEST_F(LumenoOnADesktop, AStoredPlaceOffTheScreenShowsTheSignWholeOnItAndIsCorre
     EXPECT_EQ(stored.WindowTop, Variant(static_cast<std::int16_t>(placed.y * kTwipsPerPixel)));
 }
 
+// A sign partly off an edge can still be taken hold of and dragged back: it stays where it was left.
+TEST_F(LumenoOnADesktop, AStoredPlacePartlyOffTheScreenIsKept)
+{
+    settings.WindowLeft = -4500; // 300 of its 597 pixels left of the screen
+    settings.WindowTop = std::int16_t{750};
+    settings.CloseAfterMinutes = 0.05;
+    start();
+
+    const Geometry placed = geometryOf(window);
+    EXPECT_EQ(placed.x, -300);
+    EXPECT_EQ(placed.y, 50);
+
+    ASSERT_EQ(waitForExit(20s), 0);
+    const Settings stored = storedSettings();
+    EXPECT_EQ(stored.WindowLeft, -4500);
+    EXPECT_EQ(stored.WindowTop, Variant(std::int16_t{750}));
+}
+
 // Memory follows the pages read, not the file's size: a hole of 16 TiB (less a page, ext4's largest
 // file) at the database's end once aborted the program before any window.
 TEST_F(LumenoOnADesktop, ShowsTheSignFromADatabaseWithAHugeHoleAtItsEnd)

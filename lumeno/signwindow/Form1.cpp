@@ -15,6 +15,10 @@ namespace {
 constexpr std::uint32_t kOverflow = 6;
 constexpr std::uint32_t kTypeMismatch = 13;
 constexpr double kLabelToWindowWidth = 100; // twips of window beside the label
+// The least of the window, in pixels, that a screen must show for the user to take hold of it.
+constexpr double kReachableWidth = 32;
+constexpr double kReachableHeight = 16;
+constexpr double kNoLimit = 1e9; // twips: larger than any screen, yet small enough to count in pixels
 
 std::uint32_t colourSetting(const char* name, std::optional<double> number)
 {
@@ -59,38 +63,22 @@ Edges edgesOf(const TwipsArea& area)
     return {area.left, area.top, area.left + area.width, area.top + area.height};
 }
 
-// Whether the screens together show every point of the window; pieces not yet covered are cut by each
-// screen in turn, so a window across two screens side by side counts as shown.
-bool shownWhole(const Edges& window, const std::vector<TwipsArea>& screens)
+// A place that is not a number (a hand-edited lumeno.ini) is taken as 0.
+Twips numbersOf(Twips place)
 {
-    std::vector<Edges> uncovered{window};
-    for (const TwipsArea& screenArea : screens) {
-        const Edges screen = edgesOf(screenArea);
-        std::vector<Edges> rest;
-        for (const Edges& piece : uncovered) {
-            if (piece.right <= screen.left || screen.right <= piece.left || piece.bottom <= screen.top ||
-                screen.bottom <= piece.top) {
-                rest.push_back(piece);
-                continue;
-            }
-            const double middleTop = std::max(piece.top, screen.top);
-            const double middleBottom = std::min(piece.bottom, screen.bottom);
-            if (piece.top < screen.top) {
-                rest.push_back({piece.left, piece.top, piece.right, screen.top});
-            }
-            if (screen.bottom < piece.bottom) {
-                rest.push_back({piece.left, screen.bottom, piece.right, piece.bottom});
-            }
-            if (piece.left < screen.left) {
-                rest.push_back({piece.left, middleTop, screen.left, middleBottom});
-            }
-            if (screen.right < piece.right) {
-                rest.push_back({screen.right, middleTop, piece.right, middleBottom});
-            }
-        }
-        uncovered = std::move(rest);
-    }
-    return uncovered.empty();
+    return {std::isnan(place.x) ? 0 : place.x, std::isnan(place.y) ? 0 : place.y};
+}
+
+// Whether the user can take hold of the window: some screen's work area shows at least 32 x 16 pixels
+// of it. A window only partly off an edge, or partly under a panel, is left where the user put it.
+bool reachable(const Edges& window, const std::vector<TwipsArea>& screens, Twips pixel)
+{
+    return std::any_of(screens.begin(), screens.end(), [&](const TwipsArea& area) {
+        const Edges screen = edgesOf(area);
+        const double shownX = std::min(window.right, screen.right) - std::max(window.left, screen.left);
+        const double shownY = std::min(window.bottom, screen.bottom) - std::max(window.top, screen.top);
+        return shownX >= kReachableWidth * pixel.x && shownY >= kReachableHeight * pixel.y;
+    });
 }
 
 // The screen with the most of the window on it or, when it is on none, the closest one.
@@ -111,18 +99,33 @@ const TwipsArea& nearestScreen(const Edges& window, const std::vector<TwipsArea>
     });
 }
 
-// Where the window must go so that it is seen whole; a window larger than the screen keeps its top left
-// corner on it, where the drag can take hold of it.
-Twips shownPosition(Twips wanted, Twips size, const std::vector<TwipsArea>& screens)
+// Where the window must go so that the user can reach it: where it is when it can be, else whole on the
+// nearest screen; a window larger than that screen keeps its top left corner on it, where the drag can
+// take hold of it.
+Twips reachablePosition(Twips wanted, Twips size, const std::vector<TwipsArea>& screens, Twips pixel)
 {
-    const Twips at{std::isnan(wanted.x) ? 0 : wanted.x, std::isnan(wanted.y) ? 0 : wanted.y};
+    const Twips at = numbersOf(wanted);
     const Edges window{at.x, at.y, at.x + size.x, at.y + size.y};
-    if (screens.empty() || shownWhole(window, screens)) {
+    if (screens.empty() || reachable(window, screens, pixel)) {
         return at;
     }
     const Edges screen = edgesOf(nearestScreen(window, screens));
     return {std::max(screen.left, std::min(at.x, screen.right - size.x)),
             std::max(screen.top, std::min(at.y, screen.bottom - size.y))};
+}
+
+// The label may make the window as large as the work area of the screen where the sign begins (its top
+// band at the stored place), and no larger: a long sign then shows its start instead of running off the
+// screen. Without screens to go by there is no limit.
+Twips largestLabel(Twips stored, const std::vector<TwipsArea>& screens)
+{
+    if (screens.empty()) {
+        return {kNoLimit, kNoLimit};
+    }
+    const Twips at = numbersOf(stored);
+    const Edges start{at.x, at.y, at.x + kLabelDesignSize.x + kLabelToWindowWidth, at.y + kLabelDesignSize.y};
+    const TwipsArea& screen = nearestScreen(start, screens);
+    return {screen.width - kLabelToWindowWidth, screen.height};
 }
 
 } // namespace
@@ -156,11 +159,12 @@ void Form1::Form_Resize()
 {
     const std::optional<double> top = numberOf(env_.settings.WindowTop);
     const Twips stored{env_.settings.WindowLeft, top.value_or(0)};
-    const Twips label = env_.view.labelSize();
+    const std::vector<TwipsArea> screens = env_.view.screenAreas();
+    const Twips label = env_.view.labelSize(largestLabel(stored, screens));
     const Twips size{label.x + kLabelToWindowWidth, label.y};
     // A stored place on no screen (one unplugged since, or a hand-edited lumeno.ini) would hide the sign
     // where no one can drag it back.
-    const Twips placed = shownPosition(stored, size, env_.view.screenAreas());
+    const Twips placed = reachablePosition(stored, size, screens, env_.view.pixelSize());
     env_.view.setWindowPosition(placed);
     env_.view.setLabelPosition({0, 0});
     env_.view.setWindowSize(size);

@@ -39,7 +39,8 @@ public:
     // Loads the window on the first call, then shows it. Failures of the load pass to the caller.
     void Show();
     std::string Getlumeno() { return env_.daySign.Getlumeno(); }
-    // Places the window at WindowLeft/WindowTop, sized to the label plus 100 twips of width.
+    // Places the window at WindowLeft/WindowTop, sized to the label plus 100 twips of width; moves it
+    // only when no screen shows enough of it to take hold of.
     void Form_Resize();
     void setontop(bool ontop);
     void levelofvisibilty(std::uint8_t level);

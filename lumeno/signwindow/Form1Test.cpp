@@ -6,6 +6,7 @@
 #include "platform/testing/Fakes.h"
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -110,12 +111,18 @@ const std::vector<TwipsArea> kOneScreen{{0, 0, 19200, 15360}};
 // A second, smaller screen to the right of the first.
 const std::vector<TwipsArea> kTwoScreens{{0, 0, 19200, 15360}, {19200, 0, 14400, 10800}};
 
+std::ostream& operator<<(std::ostream& out, const OffScreenCase& c)
+{
+    return out << c.name;
+}
+
 class OffScreen : public SignWindow, public ::testing::WithParamInterface<OffScreenCase>
 {};
 
-// The window is 8950 x 960 twips; wherever it was stored, it lands whole on the nearest screen (on the
-// view's whole pixels: 10245 is the last left edge at which it fits 19200).
-TEST_P(OffScreen, PlacementPutsTheWindowWholeOnTheNearestScreen)
+// The window is 8950 x 960 twips (597 x 64 pixels). It stays where it was stored while a screen shows at
+// least 32 x 16 pixels of it; otherwise it lands whole on the nearest screen (on the view's whole pixels:
+// 10245 is the last left edge at which it fits 19200).
+TEST_P(OffScreen, PlacementMovesOnlyAWindowNoOneCanReach)
 {
     const OffScreenCase& c = GetParam();
     view.screens = c.screens;
@@ -135,23 +142,74 @@ TEST_P(OffScreen, PlacementPutsTheWindowWholeOnTheNearestScreen)
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, OffScreen,
-    ::testing::Values(OffScreenCase{"OnScreen", kOneScreen, {1500, 300}, {1500, 300}},
-                      OffScreenCase{"FarLeft", kOneScreen, {-1e9, 300}, {0, 300}},
-                      OffScreenCase{"FarRight", kOneScreen, {1e9, 300}, {10245, 300}},
-                      OffScreenCase{"Above", kOneScreen, {1500, -50000}, {1500, 0}},
-                      OffScreenCase{"Below", kOneScreen, {1500, 1e6}, {1500, 14400}},
-                      OffScreenCase{"PartlyOffTheRightEdge", kOneScreen, {15000, 300}, {10245, 300}},
-                      OffScreenCase{"HugeCorner", kOneScreen, {-3e38, 3e38}, {0, 14400}},
-                      OffScreenCase{"BelowAPanelAtTheTop", {{0, 450, 19200, 14910}}, {1500, 0}, {1500, 450}},
-                      OffScreenCase{"OnTheSecondScreen", kTwoScreens, {24000, 3000}, {24000, 3000}},
-                      OffScreenCase{"AcrossBothScreens", kTwoScreens, {15000, 3000}, {15000, 3000}},
-                      OffScreenCase{"FarRightOfTwo", kTwoScreens, {1e9, 3000}, {24645, 3000}},
-                      OffScreenCase{"BelowTheSmallerScreen", kTwoScreens, {24000, 12000}, {24000, 9840}},
-                      OffScreenCase{"SecondScreenUnplugged", kOneScreen, {24000, 3000}, {10245, 3000}},
-                      OffScreenCase{"WiderThanTheScreen", {{0, 0, 7200, 5400}}, {3000, 300}, {0, 300}},
-                      OffScreenCase{
-                          "WiderThanTheScreenAndFarLeft", {{7200, 0, 7200, 5400}}, {-1e9, 300}, {7200, 300}}),
+    ::testing::Values(
+        OffScreenCase{"OnScreen", kOneScreen, {1500, 300}, {1500, 300}},
+        OffScreenCase{"FarLeft", kOneScreen, {-1e9, 300}, {0, 300}},
+        OffScreenCase{"FarRight", kOneScreen, {1e9, 300}, {10245, 300}},
+        OffScreenCase{"Above", kOneScreen, {1500, -50000}, {1500, 0}},
+        OffScreenCase{"Below", kOneScreen, {1500, 1e6}, {1500, 14400}},
+        OffScreenCase{"PartlyOffTheRightEdge", kOneScreen, {15000, 300}, {15000, 300}},
+        OffScreenCase{"PartlyOffTheTopEdge", kOneScreen, {1500, -600}, {1500, -600}},
+        // 32 pixels of width and 16 of height are the least a screen must show.
+        OffScreenCase{"ShowingExactly32By16", kOneScreen, {18720, 15120}, {18720, 15120}},
+        OffScreenCase{"Showing31By16", kOneScreen, {18735, 15120}, {10245, 14400}},
+        OffScreenCase{"Showing32By15", kOneScreen, {18720, 15135}, {10245, 14400}},
+        OffScreenCase{"HugeCorner", kOneScreen, {-3e38, 3e38}, {0, 14400}},
+        OffScreenCase{"PartlyOverAPanelAtTheTop", {{0, 450, 19200, 14910}}, {1500, 0}, {1500, 0}},
+        OffScreenCase{"WhollyOverAPanelAtTheTop", {{0, 960, 19200, 14400}}, {1500, 0}, {1500, 960}},
+        OffScreenCase{"OnTheSecondScreen", kTwoScreens, {24000, 3000}, {24000, 3000}},
+        OffScreenCase{"AcrossBothScreens", kTwoScreens, {15000, 3000}, {15000, 3000}},
+        OffScreenCase{"FarRightOfTwo", kTwoScreens, {1e9, 3000}, {24645, 3000}},
+        OffScreenCase{"BelowTheSmallerScreen", kTwoScreens, {24000, 12000}, {24000, 9840}},
+        OffScreenCase{"SecondScreenUnplugged", kOneScreen, {24000, 3000}, {10245, 3000}},
+        OffScreenCase{"PartlyOffANarrowScreen", {{0, 0, 7200, 5400}}, {3000, 300}, {3000, 300}},
+        OffScreenCase{"FarLeftOfANarrowScreen", {{7200, 0, 7200, 5400}}, {-1e9, 300}, {7200, 300}}),
     [](const ::testing::TestParamInfo<OffScreenCase>& info) { return info.param.name; });
+
+struct LongSignCase
+{
+    const char* name;
+    std::vector<TwipsArea> screens;
+    Twips stored;
+    Twips sign; // what the label needs for the whole sign
+    Twips window;
+};
+
+std::ostream& operator<<(std::ostream& out, const LongSignCase& c)
+{
+    return out << c.name;
+}
+
+class LongSign : public SignWindow, public ::testing::WithParamInterface<LongSignCase>
+{};
+
+// A long sign is cut to fit the work area of the screen it starts on; where it stands does not change.
+TEST_P(LongSign, TheWindowIsNeverLargerThanTheWorkAreaOfItsScreen)
+{
+    const LongSignCase& c = GetParam();
+    view.screens = c.screens;
+    view.label = c.sign;
+    settings.WindowLeft = static_cast<float>(c.stored.x);
+    settings.WindowTop = c.stored.y;
+    form.Show();
+    EXPECT_NE(std::find(log.begin(), log.end(), "window size " + lumeno::testing::twips(c.window)),
+              log.end());
+    EXPECT_EQ(view.position, c.stored);
+    EXPECT_EQ(settings.WindowLeft, static_cast<float>(c.stored.x));
+    EXPECT_EQ(settings.WindowTop, Variant(c.stored.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signs, LongSign,
+    ::testing::Values(
+        LongSignCase{"Short", kOneScreen, {1500, 300}, {8850, 960}, {8950, 960}},
+        LongSignCase{"Tall", kOneScreen, {1500, 300}, {8850, 491505}, {8950, 15360}},
+        LongSignCase{"TallUnderAPanel", {{0, 450, 19200, 14910}}, {1500, 450}, {8850, 491505}, {8950, 14910}},
+        LongSignCase{"TallOnTheSmallerScreen", kTwoScreens, {24000, 3000}, {8850, 491505}, {8950, 10800}},
+        LongSignCase{"TallOnTheLargerScreen", kTwoScreens, {1500, 3000}, {8850, 491505}, {8950, 15360}},
+        LongSignCase{"OnANarrowScreen", {{0, 0, 7200, 5400}}, {0, 300}, {8850, 960}, {7200, 960}},
+        LongSignCase{"WithoutScreens", {}, {1500, 300}, {8850, 491505}, {8950, 491505}}),
+    [](const ::testing::TestParamInfo<LongSignCase>& info) { return info.param.name; });
 
 TEST_F(SignWindow, WithoutScreensThePlacementKeepsTheStoredPosition)
 {

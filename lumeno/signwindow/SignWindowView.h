@@ -67,8 +67,9 @@ public:
     virtual void setLabelForeColor(std::uint32_t colour) = 0;
     virtual void setLabelFont(const FontHolder& font) = 0;
     virtual void setLabelPosition(Twips topLeft) = 0;
-    // Width and height of the label: its design width, and as high as its wrapped text needs.
-    virtual Twips labelSize() const = 0;
+    // Width and height of the label: its design width, and as high as its wrapped text needs, but never
+    // more than `most` either way; a sign that does not fit is shown cut, with an ellipsis at its end.
+    virtual Twips labelSize(Twips most) const = 0;
 
     virtual void setBackColor(std::uint32_t colour) = 0;
     virtual Twips windowPosition() const = 0;
@@ -76,6 +77,8 @@ public:
     virtual void setWindowSize(Twips size) = 0;
     // Each screen's area that windows may use (without panels and docks).
     virtual std::vector<TwipsArea> screenAreas() const = 0;
+    // The width and height of one of the screen's pixels.
+    virtual Twips pixelSize() const = 0;
     virtual void setMousePointer(MousePointer pointer) = 0;
 
     // Into or out of the topmost band without moving, resizing or activating; shows the window.

@@ -326,11 +326,25 @@ def a_stored_place_off_the_screen_shows_the_sign_whole_on_it_and_is_corrected(to
                         f"stored place {stored}, shown at {placed}")
 
 
+def a_stored_place_partly_off_the_screen_is_kept(tools, failures):
+    # 300 of its 597 pixels left of the screen: it can still be taken hold of, so lumeno leaves it there.
+    # Where it shows is the window manager's choice here: openbox puts a newly mapped Wine window on the
+    # screen, which Windows would not do; the Linux test sees the sign at -300.
+    with Lumeno(tools, WindowLeft=-4500, WindowTop=750, CloseAfterMinutes=0.05) as lumeno:
+        lumeno.start()
+        status = lumeno.wait_for_exit(20)
+        failures.require(status == 0, f"the sign closes itself with status 0: {status}")
+        stored = lumeno.stored_settings()
+        failures.expect(stored.get("WindowLeft") == "-4500" and stored.get("WindowTop") == "750",
+                        f"stored place {stored}")
+
+
 CASES = {
     "ShowsTheSignWhereItWasAndStoresWhereItIsDragged": shows_the_sign_where_it_was_and_stores_where_it_is_dragged,
     "SavingTheOptionsPutsTheSignOnTopWithoutMovingIt": saving_the_options_puts_the_sign_on_top_without_moving_it,
     "AStoredPlaceOffTheScreenShowsTheSignWholeOnItAndIsCorrected":
         a_stored_place_off_the_screen_shows_the_sign_whole_on_it_and_is_corrected,
+    "AStoredPlacePartlyOffTheScreenIsKept": a_stored_place_partly_off_the_screen_is_kept,
 }
 
 

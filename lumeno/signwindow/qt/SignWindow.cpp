@@ -1,5 +1,6 @@
 #include "SignWindow.h"
 
+#include "lumeno/signwindow/LongSign.h"
 #include "platform/qt/QtColours.h"
 #include "platform/qt/QtTwips.h"
 
@@ -83,6 +84,7 @@ public:
     }
 
     QLabel* label;
+    std::string caption; // the whole sign; the label may show it cut
     QTimer timer;
     bool loading = true; // until the first show
 
@@ -174,6 +176,7 @@ QWidget& QtSignWindow::widget()
 void QtSignWindow::setLabelCaption(const std::string& text)
 {
     const QString caption = QString::fromStdString(text);
+    window().caption = text;
     window().label->setText(caption);
     window().label->setAccessibleName(caption);
     window().setAccessibleName(caption);
@@ -202,13 +205,21 @@ void QtSignWindow::setLabelPosition(lumeno::Twips topLeft)
 }
 
 // The label takes the size it reports, like a label that sizes itself to its text.
-lumeno::Twips QtSignWindow::labelSize() const
+lumeno::Twips QtSignWindow::labelSize(lumeno::Twips most) const
 {
     const TwipsScale scale = twipsScaleOf(window());
-    const int width = scale.xToPixels(lumeno::kLabelDesignSize.x);
+    QLabel& label = *window().label;
+    const int width =
+        std::max(1, std::min(scale.xToPixels(lumeno::kLabelDesignSize.x), scale.xToPixels(most.x)));
+    const int tallest = std::max(1, scale.yToPixels(most.y));
+    const std::string shown = lumeno::cutToFit(window().caption, [&](const std::string& text) {
+        label.setText(QString::fromStdString(text));
+        return label.heightForWidth(width) <= tallest;
+    });
+    label.setText(QString::fromStdString(shown));
     const int height =
-        std::max(scale.yToPixels(lumeno::kLabelDesignSize.y), window().label->heightForWidth(width));
-    window().label->setFixedSize(width, height);
+        std::min(tallest, std::max(scale.yToPixels(lumeno::kLabelDesignSize.y), label.heightForWidth(width)));
+    label.setFixedSize(width, height);
     return {scale.xToTwips(width), scale.yToTwips(height)};
 }
 
@@ -255,6 +266,12 @@ std::vector<lumeno::TwipsArea> QtSignWindow::screenAreas() const
                          scale.yToTwips(area.height())});
     }
     return areas;
+}
+
+lumeno::Twips QtSignWindow::pixelSize() const
+{
+    const TwipsScale scale = twipsScaleOf(window());
+    return {scale.xToTwips(1), scale.yToTwips(1)};
 }
 
 void QtSignWindow::setMousePointer(lumeno::MousePointer pointer)

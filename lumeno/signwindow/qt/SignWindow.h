@@ -34,12 +34,13 @@ public:
     void setLabelForeColor(std::uint32_t colour) override;
     void setLabelFont(const lumeno::FontHolder& font) override;
     void setLabelPosition(lumeno::Twips topLeft) override;
-    lumeno::Twips labelSize() const override;
+    lumeno::Twips labelSize(lumeno::Twips most) const override;
     void setBackColor(std::uint32_t colour) override;
     lumeno::Twips windowPosition() const override;
     void setWindowPosition(lumeno::Twips topLeft) override;
     void setWindowSize(lumeno::Twips size) override;
     std::vector<lumeno::TwipsArea> screenAreas() const override;
+    lumeno::Twips pixelSize() const override;
     void setMousePointer(lumeno::MousePointer pointer) override;
     void setTopmost(bool topmost) override;
     void setOpacity(std::uint8_t alpha) override;

@@ -16,6 +16,8 @@
 namespace lumeno::qt {
 namespace {
 
+constexpr lumeno::Twips kScreen{19100, 15360}; // what a screen of 1280 x 1024 pixels leaves the label
+
 class QtSignWindowTest : public ::testing::Test
 {
 protected:
@@ -29,7 +31,7 @@ TEST_F(QtSignWindowTest, SignLabelKeepsItsWidthAndGrowsForLongSigns)
     QtSignWindow window(*application);
     window.setLabelFont({"DejaVu Sans", 12, true, false});
     window.setLabelCaption("٤ كيهك   نص قصير");
-    const lumeno::Twips shortSign = window.labelSize();
+    const lumeno::Twips shortSign = window.labelSize(kScreen);
     EXPECT_EQ(shortSign.x, 8850);
     EXPECT_EQ(shortSign.y, 960);
 
@@ -38,7 +40,7 @@ TEST_F(QtSignWindowTest, SignLabelKeepsItsWidthAndGrowsForLongSigns)
         longText += "نص تجريبي طويل ";
     }
     window.setLabelCaption(longText);
-    const lumeno::Twips longSign = window.labelSize();
+    const lumeno::Twips longSign = window.labelSize(kScreen);
     EXPECT_EQ(longSign.x, 8850);
     EXPECT_GT(longSign.y, 960);
 
@@ -46,6 +48,33 @@ TEST_F(QtSignWindowTest, SignLabelKeepsItsWidthAndGrowsForLongSigns)
     EXPECT_EQ(window.windowPosition(), (lumeno::Twips{1500, 750}));
     window.setWindowSize({longSign.x + 100, longSign.y});
     EXPECT_EQ(window.widget().size(), QSize(597, qRound(longSign.y / 15)));
+}
+
+TEST_F(QtSignWindowTest, ASignLongerThanTheLabelMayBeShowsItsStartWithAnEllipsis)
+{
+    QtSignWindow window(*application);
+    window.setLabelFont({"DejaVu Sans", 12, true, false});
+    std::string longText;
+    for (int i = 0; i < 2000; ++i) {
+        longText += "نص تجريبي طويل ";
+    }
+    window.setLabelCaption(longText);
+    const QString whole = QString::fromStdString(longText);
+    auto* label = window.widget().findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(label, nullptr);
+
+    const lumeno::Twips cut = window.labelSize({6000, 3000});
+    EXPECT_EQ(cut.x, 6000);
+    EXPECT_LE(cut.y, 3000);
+    const QString shown = label->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
+    EXPECT_LE(label->heightForWidth(400), 200) << "the text shown fits the label";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&window.widget())->text(QAccessible::Name), whole)
+        << "screen readers still read the whole sign";
+
+    window.labelSize({1e9, 1e9});
+    EXPECT_EQ(label->text(), whole) << "with room enough the whole sign is back";
 }
 
 TEST_F(QtSignWindowTest, SignWindowHasAThinLineInsideItsSizeAndNoCaption)

@@ -2,6 +2,7 @@
 
 #include "lumeno/signwindow/SignWindowView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,7 +34,12 @@ public:
                        (font.bold ? " bold" : "") + (font.italic ? " italic" : ""));
     }
     void setLabelPosition(Twips topLeft) override { log_.push_back("label at " + twips(topLeft)); }
-    Twips labelSize() const override { return label; }
+    // The label's size, as a label within `most` would take it.
+    Twips labelSize(Twips most) const override
+    {
+        labelMost = most;
+        return {std::min(label.x, most.x), std::min(label.y, most.y)};
+    }
     void setBackColor(std::uint32_t colour) override { log_.push_back("back " + std::to_string(colour)); }
     Twips windowPosition() const override { return position; }
     void setWindowPosition(Twips topLeft) override
@@ -43,6 +49,7 @@ public:
     }
     void setWindowSize(Twips size) override { log_.push_back("window size " + twips(size)); }
     std::vector<TwipsArea> screenAreas() const override { return screens; }
+    Twips pixelSize() const override { return {15, 15}; }
     void setMousePointer(MousePointer pointer) override
     {
         log_.push_back(pointer == MousePointer::MoveArrow ? "pointer move" : "pointer arrow");
@@ -54,7 +61,8 @@ public:
     void show() override { log_.push_back("show"); }
     void close() override { log_.push_back("close"); }
 
-    Twips label = kLabelDesignSize;
+    Twips label = kLabelDesignSize; // as the whole sign would need
+    mutable Twips labelMost;        // the limit the logic gave last
     Twips position;
     std::vector<TwipsArea> screens{{0, 0, 19200, 15360}}; // 1280 x 1024 pixels
 

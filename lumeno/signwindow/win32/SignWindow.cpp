@@ -1,5 +1,6 @@
 #include "SignWindow.h"
 
+#include "lumeno/signwindow/LongSign.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Twips.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include <windows.h>
 // After windows.h.
@@ -141,6 +143,7 @@ public:
     const TwipsScale scale = screenTwipsScale();
     HWND window = nullptr; // null once closed
     HWND label = nullptr;
+    std::string caption; // the whole sign; the label may show it cut
     HFONT font = nullptr;
     HBRUSH background = nullptr;
     COLORREF foreground = 0;
@@ -305,6 +308,7 @@ void* Win32SignWindow::handle() const
 
 void Win32SignWindow::setLabelCaption(const std::string& text)
 {
+    window().caption = text;
     if (window().label != nullptr) {
         SetWindowTextW(window().label, widen(text).c_str());
     }
@@ -348,24 +352,29 @@ void Win32SignWindow::setLabelPosition(lumeno::Twips topLeft)
 }
 
 // The label takes the size it reports, like a label that sizes itself to its text.
-lumeno::Twips Win32SignWindow::labelSize() const
+lumeno::Twips Win32SignWindow::labelSize(lumeno::Twips most) const
 {
     Window& w = window();
-    const int width = w.scale.xToPixels(lumeno::kLabelDesignSize.x);
-    int height = w.scale.yToPixels(lumeno::kLabelDesignSize.y);
+    const int width =
+        std::max(1, std::min(w.scale.xToPixels(lumeno::kLabelDesignSize.x), w.scale.xToPixels(most.x)));
+    const int tallest = std::max(1, w.scale.yToPixels(most.y));
+    int height = std::min(tallest, w.scale.yToPixels(lumeno::kLabelDesignSize.y));
     if (w.label != nullptr) {
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w.label)) + 1, L'\0');
-        text.resize(
-            static_cast<std::size_t>(GetWindowTextW(w.label, text.data(), static_cast<int>(text.size()))));
         const HDC context = GetDC(w.label);
         const HGDIOBJ previous =
             SelectObject(context, w.font != nullptr ? w.font : GetStockObject(DEFAULT_GUI_FONT));
-        RECT needed{0, 0, width, 0};
-        DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &needed,
-                  kLabelTextFormat | DT_CALCRECT);
+        const auto heightOf = [&](const std::wstring& text) {
+            RECT needed{0, 0, width, 0};
+            DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &needed,
+                      kLabelTextFormat | DT_CALCRECT);
+            return static_cast<int>(needed.bottom - needed.top);
+        };
+        const std::wstring shown = widen(lumeno::cutToFit(
+            w.caption, [&](const std::string& text) { return heightOf(widen(text)) <= tallest; }));
+        height = std::min(tallest, std::max(height, heightOf(shown)));
         SelectObject(context, previous);
         ReleaseDC(w.label, context);
-        height = std::max(height, static_cast<int>(needed.bottom - needed.top));
+        SetWindowTextW(w.label, shown.c_str());
         SetWindowPos(w.label, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return {w.scale.xToTwips(width), w.scale.yToTwips(height)};
@@ -416,6 +425,12 @@ std::vector<lumeno::TwipsArea> Win32SignWindow::screenAreas() const
                          scale.xToTwips(area.right - area.left), scale.yToTwips(area.bottom - area.top)});
     }
     return areas;
+}
+
+lumeno::Twips Win32SignWindow::pixelSize() const
+{
+    const TwipsScale& scale = window().scale;
+    return {scale.xToTwips(1), scale.yToTwips(1)};
 }
 
 void Win32SignWindow::setMousePointer(lumeno::MousePointer pointer)

@@ -22,6 +22,7 @@ using namespace platform::win32::testing;
 
 constexpr const char* kIni = "/opt/lumeno/lumeno.ini";
 constexpr const char* kSign = "٤ كيهك   نص";
+constexpr lumeno::Twips kScreen{19100, 15360}; // what a screen of 1280 x 1024 pixels leaves the label
 
 class OneRow : public platform::Recordset
 {
@@ -257,14 +258,14 @@ TEST_F(Win32SignWindowTest, LabelKeepsItsWidthAndGrowsForLongSigns)
 {
     view.setLabelFont({"DejaVu Sans", 12, true, false});
     view.setLabelCaption(kSign);
-    EXPECT_EQ(view.labelSize(), (lumeno::Twips{8850, 960}));
+    EXPECT_EQ(view.labelSize(kScreen), (lumeno::Twips{8850, 960}));
 
     std::string longText;
     for (int i = 0; i < 40; ++i) {
         longText += "نص تجريبي طويل ";
     }
     view.setLabelCaption(longText);
-    const lumeno::Twips longSign = view.labelSize();
+    const lumeno::Twips longSign = view.labelSize(kScreen);
     EXPECT_EQ(longSign.x, 8850);
     EXPECT_GT(longSign.y, 960 * 3);
     RECT labelArea{};
@@ -272,7 +273,34 @@ TEST_F(Win32SignWindowTest, LabelKeepsItsWidthAndGrowsForLongSigns)
     EXPECT_EQ(labelArea.bottom * 15, longSign.y) << "the label takes the size it reports";
 
     view.setLabelFont({"DejaVu Sans", 24, true, false});
-    EXPECT_GT(view.labelSize().y, longSign.y) << "a larger font needs more lines";
+    EXPECT_GT(view.labelSize(kScreen).y, longSign.y) << "a larger font needs more lines";
+}
+
+TEST_F(Win32SignWindowTest, ASignLongerThanTheLabelMayBeShowsItsStartWithAnEllipsis)
+{
+    view.setLabelFont({"DejaVu Sans", 12, true, false});
+    std::string longText;
+    for (int i = 0; i < 2000; ++i) {
+        longText += "نص تجريبي طويل ";
+    }
+    view.setLabelCaption(longText);
+    const std::wstring whole = widen(longText);
+    const HWND labelWindow = GetWindow(static_cast<HWND>(view.handle()), GW_CHILD);
+
+    const lumeno::Twips cut = view.labelSize({6000, 3000});
+    EXPECT_EQ(cut.x, 6000);
+    EXPECT_LE(cut.y, 3000);
+    const std::wstring shown = textOf(labelWindow);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), L'\u2026');
+    EXPECT_LT(shown.size(), whole.size() / 10);
+    EXPECT_EQ(whole.compare(0, shown.size() - 1, shown, 0, shown.size() - 1), 0) << "the start of the sign";
+    RECT labelArea{};
+    GetClientRect(labelWindow, &labelArea);
+    EXPECT_EQ(labelArea.bottom * 15, cut.y) << "the label takes the size it reports";
+
+    view.labelSize({1e9, 1e9});
+    EXPECT_EQ(textOf(labelWindow), whole) << "with room enough the whole sign is back";
 }
 
 TEST_F(Win32SignWindowTest, LabelTakesTheFontInPointsWithTheArabicCharacterSet)
