@@ -87,8 +87,8 @@ TEST_F(WindowsCommandTest, MakesThePasswordAndTheSampleDatabaseAndShowsADay)
     ASSERT_EQ(run({"create", database, LUMENO_SAMPLE_SIGNS}), 0) << err.str();
     ASSERT_EQ(run({"check", database}), 0) << out.str() << err.str();
     ASSERT_EQ(run({"show", "--date", "2024-01-09"}), 0) << err.str();
-    EXPECT_EQ(out.str(),
-              "date: 2024-01-09\ncoptic: 30 4 1740\nsign: ٣٠ كيهك   نص تجريبي لآية اليوم ٣٠ من شهر كيهك\n");
+    EXPECT_EQ(out.str(), "date: 2024-01-09\ncoptic: 30 4 1740 (day 30 of كيهك 1740)\nsign: ٣٠ كيهك   نص "
+                         "تجريبي لآية اليوم ٣٠ من شهر كيهك\n");
 }
 
 TEST_F(WindowsCommandTest, ReplacesOnlyWithForceAndTidiesWhatAKilledRunLeft)
