@@ -1,5 +1,6 @@
 #include "CopticCalendar.h"
 
+#include <array>
 #include <cmath>
 
 namespace lumeno {
@@ -92,6 +93,15 @@ CopticDate GetCopticDate(const platform::CivilDate& date)
         return {narrow(D + split.dayOffset), narrow(split.month), Y};
     }
     return {narrow(D + split.dayOffset + 30), narrow(split.month - 1), Y};
+}
+
+std::string_view copticMonthName(int month)
+{
+    static constexpr std::array<std::string_view, 13> kNames = {
+        "توت",    "بابه", "هاتور", "كيهك", "طوبه", "أمشير",  "برمهات",
+        "برموده", "بشنس", "بؤونه", "أبيب", "مسرى", "النسيء",
+    };
+    return month >= 1 && month <= 13 ? kNames[static_cast<std::size_t>(month - 1)] : std::string_view();
 }
 
 } // namespace lumeno

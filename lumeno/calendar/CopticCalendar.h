@@ -3,6 +3,7 @@
 #include "platform/CivilDate.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace lumeno {
 
@@ -19,5 +20,8 @@ struct CopticDate
 // The rule has no century correction: it matches the Coptic calendar from 1900-03-01 to
 // 2100-02-28 and is applied unchanged outside that span. Defined for years 100 to 9999.
 CopticDate GetCopticDate(const platform::CivilDate& date);
+
+// The month's Arabic name as the signs spell it, from توت (1) to النسيء (13); empty outside 1 to 13.
+std::string_view copticMonthName(int month);
 
 } // namespace lumeno

@@ -126,6 +126,18 @@ std::string utf16ToUtf8(std::u16string_view utf16)
     return out;
 }
 
+std::optional<std::size_t> firstInvalidUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        // A malformed sequence moves one byte, a U+FFFD written out three.
+        if (nextUtf8(text, i) == kReplacement && i - start == 1) {
+            return start;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string utf16leToUtf8(std::span<const std::uint8_t> bytes)
 {
     std::u16string units(bytes.size() / 2, u'\0');
@@ -186,6 +198,12 @@ std::optional<std::vector<std::uint8_t>> jet4TextBytes(std::string_view utf8)
     const std::vector<std::uint8_t> characters = utf8ToUtf16le(utf8);
     bytes.insert(bytes.end(), characters.begin(), characters.end());
     return bytes;
+}
+
+bool hasCodePageTable(std::uint16_t codePage)
+{
+    return std::any_of(kCodePages.begin(), kCodePages.end(),
+                       [codePage](const CodePageTable& table) { return table.codePage == codePage; });
 }
 
 std::string codePageToUtf8(std::span<const std::uint8_t> bytes, std::uint16_t codePage)

@@ -15,6 +15,10 @@ namespace platform::jet {
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);
 
+// Where the first byte that starts no valid UTF-8 character lies; nothing when the whole text is valid.
+// Overlong forms and surrogates are invalid.
+std::optional<std::size_t> firstInvalidUtf8(std::string_view text);
+
 // UTF-16LE bytes (an odd last byte is dropped) to UTF-8.
 std::string utf16leToUtf8(std::span<const std::uint8_t> bytes);
 
@@ -29,7 +33,11 @@ std::string jet4TextToUtf8(std::span<const std::uint8_t> bytes);
 // character U+xx00 would read as a switch: nothing when the text holds one.
 std::optional<std::vector<std::uint8_t>> jet4TextBytes(std::string_view utf8);
 
-// Bytes in a Windows code page to UTF-8. Unknown code pages are read as code page 1252.
+// Whether a code page has a table of its own; others are read as code page 1252.
+bool hasCodePageTable(std::uint16_t codePage);
+
+// Bytes in a Windows code page to UTF-8. Unknown code pages are read as code page 1252. A byte the code
+// page leaves undefined becomes U+FFFD, which no defined byte stands for.
 std::string codePageToUtf8(std::span<const std::uint8_t> bytes, std::uint16_t codePage);
 
 // UTF-8 to a Windows code page; nothing when a character has no place in it.

@@ -1,6 +1,7 @@
 #include "JetText.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,42 @@ TEST(Jet4Text, RefusesATextItCannotStore)
     EXPECT_FALSE(jet4TextBytes("\xef\xbb\xbf"
                                "a\xc4\x80"));
     EXPECT_TRUE(jet4TextBytes("a\xc4\x80")); // without U+FEFF first it is plain UTF-16LE
+}
+
+TEST(Utf8Text, FindsTheFirstInvalidByte)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::optional<std::size_t> invalidAt;
+    };
+    const Case cases[] = {
+        {"empty", "", std::nullopt},
+        {"Arabic and a character outside the BMP", "a \xd8\xb3 \xf0\x9f\x8c\x99", std::nullopt},
+        {"U+FFFD written out is valid", "\xef\xbf\xbd", std::nullopt},
+        {"a code page 1256 byte", "ab\xe1", 2},
+        {"a continuation byte alone", "a\x80", 1},
+        {"a sequence cut short", "a\xd8", 1},
+        {"a sequence broken by ASCII", "\xe2\x82x", 0},
+        {"overlong", "\xc0\x80", 0},
+        {"a surrogate", "x\xed\xa0\x80", 1},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", 0},
+        {"after valid text", "\xd8\xb3\xff", 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(firstInvalidUtf8(c.text), c.invalidAt) << c.name;
+    }
+}
+
+TEST(CodePageText, UndefinedBytesAndUnknownCodePagesAreTold)
+{
+    EXPECT_TRUE(hasCodePageTable(1256));
+    EXPECT_TRUE(hasCodePageTable(874));
+    EXPECT_FALSE(hasCodePageTable(1259));
+    EXPECT_FALSE(hasCodePageTable(65001));
+    const Bytes undefinedIn874 = {'a', 0x81, 0xA1};
+    EXPECT_EQ(codePageToUtf8(undefinedIn874, 874), "a\xef\xbf\xbd\xe0\xb8\x81");
 }
 
 } // namespace

@@ -227,9 +227,6 @@ TextFormat formatOfFileName(std::string_view fileName)
 ParseResult parseSignText(std::string_view text, TextFormat format)
 {
     ParseResult result;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3); // byte order mark
-    }
     std::vector<std::pair<int, Line>> lines;
     const bool read =
         format == TextFormat::Tsv ? readTsv(text, lines, result.error) : readCsv(text, lines, result.error);

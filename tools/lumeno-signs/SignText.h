@@ -24,7 +24,8 @@ struct ParseResult
     std::string error; // "line 12: ...", empty on success
 };
 
-// UTF-8 text with a header line "Month", "Day", "4", "3" and one line per sign. Blank lines are skipped.
+// UTF-8 text without a byte order mark, with a header line "Month", "Day", "4", "3" and one line per sign.
+// Blank lines are skipped.
 ParseResult parseSignText(std::string_view text, TextFormat format);
 
 // One line of any table: the cells separated by tabs or commas, each escaped or quoted, then a line end.

@@ -9,8 +9,8 @@ namespace {
 
 TEST(SignText, ReadsTsvWithNullsAndEscapes)
 {
-    const ParseResult parsed = parseSignText(
-        "\xEF\xBB\xBFMonth\tDay\t4\t3\r\n1\t1\t١ توت\ta\\tb\\\\c\n\n13\t6\t\\N\t\n", TextFormat::Tsv);
+    const ParseResult parsed =
+        parseSignText("Month\tDay\t4\t3\r\n1\t1\t١ توت\ta\\tb\\\\c\n\n13\t6\t\\N\t\n", TextFormat::Tsv);
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.rows, (std::vector<SignRow>{{1, 1, "١ توت", "a\tb\\c"}, {13, 6, std::nullopt, ""}}));
 }

@@ -3,7 +3,9 @@
 #include "SignCheck.h"
 #include "SignTable.h"
 #include "SignText.h"
+#include "TextEncoding.h"
 #include "ValueText.h"
+#include "lumeno/calendar/CopticCalendar.h"
 #include "lumeno/calendar/DatabaseConnectionString.h"
 #include "lumeno/calendar/DaySign.h"
 #include "platform/Failure.h"
@@ -36,14 +38,36 @@ constexpr const char* kWhoCanReadANewPasswordFile = "readable by its owner only"
 
 constexpr const char* kUsage =
     "usage: lumeno-signs [--password-file PATH] COMMAND\n"
-    "  create [--force] DATABASE SOURCE   make DATABASE from a .tsv or .csv file (header Month, Day, 4, 3)\n"
+    "  create [--force] [--encoding NAME] DATABASE SOURCE\n"
+    "                                     make DATABASE from a .tsv or .csv file (header Month, Day, 4, 3)\n"
+    "                                     in UTF-8, UTF-16 with a byte order mark, or NAME: windows-874,\n"
+    "                                     windows-1250 to windows-1258 (Arabic: windows-1256)\n"
     "  export [--table NAME] DATABASE [OUTPUT]\n"
-    "                                     write the signs (or any table) as TSV, or CSV for a .csv OUTPUT;\n"
-    "                                     default stdout\n"
+    "                                     write the signs (or any table) as TSV, or CSV for a .csv OUTPUT\n"
+    "                                     (UTF-8 with a byte order mark); default stdout\n"
     "  tables DATABASE                    list the tables, one per line\n"
     "  check DATABASE                     report days without a sign, duplicates and Nulls\n"
     "  show [--date YYYY-MM-DD] [--db PATH]  print a day's Coptic date and sign as lumeno shows it\n"
-    "  new-password                       create the password file if there is none\n";
+    "  new-password                       create the password file if there is none\n"
+    "  --version                          print the version\n"
+    "  -h, --help                         print this; after a command, that command's usage\n";
+
+// The first line of the usage and the lines of one command; all of it for anything else.
+std::string usageOf(const std::string& command)
+{
+    const std::string_view usage = kUsage;
+    const std::size_t firstLineEnd = usage.find('\n') + 1;
+    const std::size_t start = command.empty() ? std::string_view::npos : usage.find("\n  " + command + " ");
+    if (start == std::string_view::npos) {
+        return kUsage;
+    }
+    // Its lines run up to the next one that starts a command, with two spaces and then a letter or dash.
+    std::size_t end = start + 1;
+    do {
+        end = usage.find('\n', end) + 1;
+    } while (end < usage.size() && usage.substr(end, 3) == "   ");
+    return std::string(usage.substr(0, firstLineEnd)) + std::string(usage.substr(start + 1, end - start - 1));
+}
 
 // A command-line error: usage problems exit with 2, everything else with 1.
 struct CommandError
@@ -159,11 +183,17 @@ public:
 
     int run()
     {
+        // -h or --help anywhere asks for the usage; nothing runs.
+        const bool help = takeFlag("-h") | takeFlag("--help");
         if (std::string chosen; takeOption("--password-file", chosen)) {
             if (chosen.empty()) {
                 throw CommandError{2, "--password-file needs a path"};
             }
             passwordFiles_ = {chosen};
+        }
+        if (help) {
+            context_.out << usageOf(args_.empty() ? std::string() : args_.front());
+            return 0;
         }
         if (args_.empty()) {
             throw CommandError{2, "no command given"};
@@ -187,8 +217,12 @@ public:
         if (name == "new-password") {
             return newPassword();
         }
-        if (name == "--help" || name == "help") {
-            context_.out << kUsage;
+        if (name == "help") {
+            context_.out << usageOf(args_.empty() ? std::string() : args_.front());
+            return 0;
+        }
+        if (name == "--version") {
+            context_.out << "lumeno-signs " << LUMENO_VERSION << "\n";
             return 0;
         }
         throw CommandError{2, "unknown command \"" + name + "\""};
@@ -325,14 +359,26 @@ private:
     int create()
     {
         const bool force = takeFlag("--force");
+        TextEncoding encoding;
+        if (std::string name; takeOption("--encoding", name)) {
+            std::optional<TextEncoding> named = encodingNamed(name);
+            if (!named) {
+                throw CommandError{2, "unknown encoding \"" + name + "\"; known: " + kEncodingNames};
+            }
+            encoding = std::move(*named);
+        }
         expectArguments(2, 2);
         const std::string database = args_[0];
         const std::string source = args_[1];
-        const platform::FileContents text = context_.files.readWhole(source);
-        if (text.status != platform::ReadStatus::Ok) {
+        const platform::FileContents file = context_.files.readWhole(source);
+        if (file.status != platform::ReadStatus::Ok) {
             throw CommandError{1, "cannot read \"" + source + "\""};
         }
-        ParseResult parsed = parseSignText(text.bytes, formatOfFileName(source));
+        const DecodedText text = decodeText(file.bytes, encoding);
+        if (!text.error.empty()) {
+            throw CommandError{1, source + ":" + text.error};
+        }
+        ParseResult parsed = parseSignText(text.utf8, formatOfFileName(source));
         if (!parsed.error.empty()) {
             throw CommandError{1, source + ": " + parsed.error};
         }
@@ -362,6 +408,9 @@ private:
         const bool toFile = args_.size() == 2;
         const TextFormat format = toFile ? formatOfFileName(args_[1]) : TextFormat::Tsv;
         ExportOutput output(context_.out, context_.files, toFile ? std::optional(args_[1]) : std::nullopt);
+        if (format == TextFormat::Csv) {
+            output.write(std::string(kUtf8ByteOrderMark));
+        }
         if (anyTable) {
             exportTable(database, tableName, format, output);
         } else {
@@ -484,7 +533,9 @@ private:
         const lumeno::CopticDate coptic = lumeno::GetCopticDate(date);
 
         context_.out << "date: " << isoDate(date) << "\n"
-                     << "coptic: " << coptic.day << " " << coptic.month << " " << coptic.year << "\n"
+                     << "coptic: " << coptic.day << " " << coptic.month << " " << coptic.year << " (day "
+                     << coptic.day << " of " << lumeno::copticMonthName(coptic.month) << " " << coptic.year
+                     << ")\n"
                      << "sign: " << sign << "\n";
         return 0;
     }

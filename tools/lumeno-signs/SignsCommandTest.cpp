@@ -1,6 +1,7 @@
 #include "SignsCommand.h"
 
 #include "lumeno/calendar/CopticCalendar.h"
+#include "platform/jet/JetText.h"
 #include "platform/jet/JetWriter.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFileStore.h"
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -205,6 +207,110 @@ TEST_F(SignsCommandTest, CreatesExportsAndChecksADatabase)
     EXPECT_NE(out.str().find("Null in column 4: month 13 day 6\n"), std::string::npos);
 }
 
+// The maintainer's loop through a spreadsheet that saves "CSV" in code page 1256 with CR LF: what comes
+// back is what went out, for signs the code page can hold.
+TEST_F(SignsCommandTest, SignsComeBackFromASpreadsheetsArabicCsv)
+{
+    ASSERT_EQ(run({"new-password"}), 0);
+    const std::string database = folder + "/Database/Velmora.mdb";
+    const std::string source = write("signs.tsv", "Month\tDay\t4\t3\n"
+                                                  "1\t1\t1 توت\tنص، \"مقتبس\" ؟\n"
+                                                  "4\t30\t\\\\N\tà la, ç\n"
+                                                  "13\t6\t\\N\t\n");
+    ASSERT_EQ(run({"create", database, source}), 0) << err.str();
+    const std::string first = folder + "/first.csv";
+    ASSERT_EQ(run({"export", database, first}), 0) << err.str();
+    const std::string exported = files.readWhole(first).bytes;
+    ASSERT_EQ(exported.rfind("\xEF\xBB\xBFMonth,Day,4,3\n", 0), 0u) << exported;
+
+    const std::optional<std::string> arabic = platform::jet::utf8ToCodePage(exported.substr(3), 1256);
+    ASSERT_TRUE(arabic);
+    std::string saved;
+    for (const char c : *arabic) {
+        saved += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    const std::string spreadsheet = write("spreadsheet.csv", saved);
+
+    EXPECT_EQ(run({"create", "--force", database, spreadsheet}), 1) << "code page 1256 is not UTF-8";
+    EXPECT_EQ(err.str(), "lumeno-signs: " + spreadsheet +
+                             ":2:7: not valid UTF-8; a spreadsheet's CSV may need --encoding windows-1256\n");
+    ASSERT_EQ(run({"create", "--force", "--encoding", "windows-1256", database, spreadsheet}), 0)
+        << err.str();
+    const std::string last = folder + "/last.csv";
+    ASSERT_EQ(run({"export", database, last}), 0) << err.str();
+    EXPECT_EQ(files.readWhole(last).bytes, exported);
+
+    // The byte order mark is for spreadsheets: TSV, to a file or not, has none.
+    ASSERT_EQ(run({"export", database, folder + "/signs.tsv"}), 0) << err.str();
+    EXPECT_EQ(files.readWhole(folder + "/signs.tsv").bytes.substr(0, 5), "Month");
+    ASSERT_EQ(run({"export", database}), 0) << err.str();
+    EXPECT_EQ(out.str().substr(0, 5), "Month");
+}
+
+TEST_F(SignsCommandTest, InvalidTextOrEncodingWritesNothing)
+{
+    ASSERT_EQ(run({"new-password"}), 0);
+    const std::string database = folder + "/Database/Velmora.mdb";
+    const std::string latin1 = write("latin1.csv", "Month,Day,4,3\n1,1,caf\xE9 \xFF,x\n");
+
+    EXPECT_EQ(run({"create", database, latin1}), 1);
+    EXPECT_EQ(err.str(), "lumeno-signs: " + latin1 +
+                             ":2:8: not valid UTF-8; a spreadsheet's CSV may need --encoding windows-1256\n");
+    EXPECT_EQ(run({"create", "--encoding", "latin1", database, latin1}), 2);
+    expectOneLineError(
+        "unknown encoding \"latin1\"; known: utf-8, windows-874, windows-1250 to windows-1258");
+    EXPECT_EQ(run({"create", "--encoding", "windows-874", database, latin1}), 1);
+    expectOneLineError(latin1 + ":2:10: byte 0xFF stands for no character in windows-874");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder + "/Database"), fs::directory_iterator()), 0);
+
+    ASSERT_EQ(run({"create", "--encoding", "windows-1252", database, latin1}), 0) << err.str();
+    ASSERT_EQ(run({"export", database}), 0) << err.str();
+    EXPECT_EQ(out.str(), "Month\tDay\t4\t3\n1\t1\tcafé ÿ\tx\n");
+}
+
+TEST_F(SignsCommandTest, HelpAnywhereRunsNothing)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string shows;     // a line of the usage that must be there
+        std::string leavesOut; // one that must not; empty: the whole usage
+    };
+    const std::string database = folder + "/missing.mdb";
+    const Case cases[] = {
+        {{"-h"}, "  show [--date", ""},
+        {{"--help"}, "  new-password ", ""},
+        {{"help"}, "  export [--table", ""},
+        {{"--help", "no-such-command"}, "  create [--force]", ""},
+        {{"export", "--help"}, "  export [--table NAME] DATABASE [OUTPUT]\n", "  create"},
+        {{"export", database, "out.csv", "-h"}, "(UTF-8 with a byte order mark)", "  tables"},
+        {{"--password-file", "x", "create", "--help", database},
+         "  create [--force] [--encoding NAME]",
+         "  export"},
+        {{"help", "show"}, "  show [--date", "  check"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments) {
+            line += argument + " ";
+        }
+        SCOPED_TRACE(line);
+        ASSERT_EQ(run(c.arguments), 0) << err.str();
+        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(out.str().rfind("usage: lumeno-signs [--password-file PATH] COMMAND\n", 0), 0u)
+            << out.str();
+        EXPECT_NE(out.str().find(c.shows), std::string::npos) << out.str();
+        if (!c.leavesOut.empty()) {
+            EXPECT_EQ(out.str().find(c.leavesOut), std::string::npos) << out.str();
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder + "/out.csv"));
+    EXPECT_FALSE(fs::exists(folder + "/lumeno.password"));
+
+    ASSERT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(out.str(), std::string("lumeno-signs ") + LUMENO_VERSION + "\n");
+}
+
 TEST_F(SignsCommandTest, BadInputIsAOneLineErrorAndLeavesNothingBehind)
 {
     ASSERT_EQ(run({"new-password"}), 0);
@@ -370,7 +476,7 @@ TEST_F(SignsCommandTest, ListsAndExportsTheTablesOfAnyAccessFile)
     std::ifstream exported(csv);
     std::string header;
     std::getline(exported, header);
-    EXPECT_EQ(header, "name,data");
+    EXPECT_EQ(header, "\xEF\xBB\xBFname,data") << "a CSV file starts with a byte order mark";
 
     const std::string protectedFile = std::string(LUMENO_JET_TESTDATA) + "/V2003-with-password.mdb";
     EXPECT_EQ(run({"tables", protectedFile}), 1);
@@ -517,9 +623,29 @@ TEST_F(SignsCommandTest, TheSampleDatabaseIsCompleteAndShowsEachDayLikeLumeno)
     ASSERT_EQ(run({"create", database, LUMENO_SAMPLE_SIGNS}), 0) << err.str();
     ASSERT_EQ(run({"check", database}), 0) << out.str();
 
-    const std::vector<platform::CivilDate> dates = {{2024, 1, 9},   {2023, 9, 11}, {2024, 9, 11},
-                                                    {2024, 2, 29},  {1900, 3, 1},  {2100, 2, 28},
-                                                    {2026, 12, 12}, {2023, 9, 10}};
+    const std::vector<platform::CivilDate> dates = {{2024, 1, 9},
+                                                    {2023, 9, 11},
+                                                    {2024, 9, 11},
+                                                    {2024, 2, 29},
+                                                    {1900, 3, 1},
+                                                    {2100, 2, 28},
+                                                    {2026, 12, 12},
+                                                    {2023, 9, 10},
+                                                    // Mid-month in each of the 13 Coptic months of 1741.
+                                                    {2024, 9, 25},
+                                                    {2024, 10, 25},
+                                                    {2024, 11, 24},
+                                                    {2024, 12, 24},
+                                                    {2025, 1, 23},
+                                                    {2025, 2, 22},
+                                                    {2025, 3, 24},
+                                                    {2025, 4, 23},
+                                                    {2025, 5, 23},
+                                                    {2025, 6, 22},
+                                                    {2025, 7, 22},
+                                                    {2025, 8, 21},
+                                                    {2025, 9, 8}};
+    std::set<int> months;
     for (const platform::CivilDate& date : dates) {
         char text[16];
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
@@ -530,15 +656,28 @@ TEST_F(SignsCommandTest, TheSampleDatabaseIsCompleteAndShowsEachDayLikeLumeno)
         std::getline(lines, line);
         EXPECT_EQ(line, std::string("date: ") + text);
         std::getline(lines, line);
-        EXPECT_EQ(line, "coptic: " + std::to_string(coptic.day) + " " + std::to_string(coptic.month) + " " +
-                            std::to_string(coptic.year));
+        months.insert(coptic.month);
+        const std::string day = std::to_string(coptic.day);
+        const std::string year = std::to_string(coptic.year);
+        const std::string copticLine = line;
+        EXPECT_EQ(copticLine.rfind("coptic: " + day + " " + std::to_string(coptic.month) + " " + year +
+                                       " (day " + day + " of ",
+                                   0),
+                  0u)
+            << copticLine;
         std::getline(lines, line);
         EXPECT_EQ(line.rfind("sign: ", 0), 0u);
         EXPECT_NE(line.find("   "), std::string::npos) << "the two parts are joined by three spaces";
+        // The sign's column 4 names the month as the sample spells it: "<day> <month>".
+        const std::string named =
+            line.substr(line.find(' ', 6) + 1, line.find("   ") - line.find(' ', 6) - 1);
+        EXPECT_EQ(copticLine, "coptic: " + day + " " + std::to_string(coptic.month) + " " + year + " (day " +
+                                  day + " of " + named + " " + year + ")");
     }
+    EXPECT_EQ(months.size(), 13u) << "every month's name is compared with the sample's";
     ASSERT_EQ(run({"show", "--date", "2024-01-09"}), 0);
-    EXPECT_EQ(out.str(),
-              "date: 2024-01-09\ncoptic: 30 4 1740\nsign: ٣٠ كيهك   نص تجريبي لآية اليوم ٣٠ من شهر كيهك\n");
+    EXPECT_EQ(out.str(), "date: 2024-01-09\ncoptic: 30 4 1740 (day 30 of كيهك 1740)\nsign: ٣٠ كيهك   نص "
+                         "تجريبي لآية اليوم ٣٠ من شهر كيهك\n");
 }
 
 } // namespace

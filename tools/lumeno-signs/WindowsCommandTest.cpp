@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -87,8 +88,25 @@ TEST_F(WindowsCommandTest, MakesThePasswordAndTheSampleDatabaseAndShowsADay)
     ASSERT_EQ(run({"create", database, LUMENO_SAMPLE_SIGNS}), 0) << err.str();
     ASSERT_EQ(run({"check", database}), 0) << out.str() << err.str();
     ASSERT_EQ(run({"show", "--date", "2024-01-09"}), 0) << err.str();
-    EXPECT_EQ(out.str(),
-              "date: 2024-01-09\ncoptic: 30 4 1740\nsign: ٣٠ كيهك   نص تجريبي لآية اليوم ٣٠ من شهر كيهك\n");
+    EXPECT_EQ(out.str(), "date: 2024-01-09\ncoptic: 30 4 1740 (day 30 of كيهك 1740)\nsign: ٣٠ كيهك   نص "
+                         "تجريبي لآية اليوم ٣٠ من شهر كيهك\n");
+}
+
+// A CSV saved in the Arabic code page with CR LF, as spreadsheets save it here, and a CSV written back.
+TEST_F(WindowsCommandTest, ReadsASpreadsheetsCsvAndWritesOneBack)
+{
+    ASSERT_EQ(run({"new-password"}), 0) << err.str();
+    const std::string source = folder + "/signs.csv";
+    std::ofstream(fromUtf8(source), std::ios::binary) << "Month,Day,4,3\r\n1,1,\xCA\xE6\xCA,x\r\n";
+    const std::string database = folder + "/Database/Velmora.mdb";
+
+    EXPECT_EQ(run({"create", database, source}), 1);
+    EXPECT_NE(err.str().find(source + ":2:5: not valid UTF-8"), std::string::npos) << err.str();
+    ASSERT_EQ(run({"create", "--encoding", "windows-1256", database, source}), 0) << err.str();
+    const std::string exported = folder + "/export.csv";
+    ASSERT_EQ(run({"export", database, exported}), 0) << err.str();
+    std::ifstream in(fromUtf8(exported), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\xEF\xBB\xBFMonth,Day,4,3\n1,1,توت,x\n");
 }
 
 TEST_F(WindowsCommandTest, ReplacesOnlyWithForceAndTidiesWhatAKilledRunLeft)
