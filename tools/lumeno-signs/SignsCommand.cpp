@@ -164,6 +164,7 @@ public:
                 throw CommandError{2, "--password-file needs a path"};
             }
             passwordFiles_ = {chosen};
+            passwordFileChosen_ = true;
         }
         if (args_.empty()) {
             throw CommandError{2, "no command given"};
@@ -235,20 +236,10 @@ private:
         }
     }
 
-    std::optional<std::string> passwordIfAny() const
-    {
-        std::optional<platform::FoundSecret> found = findPassword();
-        if (!found) {
-            return std::nullopt;
-        }
-        passwordFile_ = found->path;
-        return std::move(found->secret);
-    }
-
     // A password file that is refused is named on stderr and skipped.
-    std::optional<platform::FoundSecret> findPassword() const
+    std::vector<platform::FoundSecret> findPasswords() const
     {
-        return platform::readFirstSecretFile(passwordFiles_, [this](const std::string& line) {
+        return platform::readSecretFiles(passwordFiles_, [this](const std::string& line) {
             context_.err << "lumeno-signs: " << line << "\n";
             passwordFileRefused_ = true;
         });
@@ -260,29 +251,84 @@ private:
         return passwordFileRefused_ ? "no password file that can be used" : "no database password";
     }
 
-    // The password file read, or every one tried; for messages, to be put in quotes.
+    // The password files read, or every one looked for; for messages, to be put in quotes.
     std::string passwordFileNames() const
     {
-        if (!passwordFile_.empty()) {
-            return passwordFile_;
-        }
         std::string names;
-        for (const std::string& path : passwordFiles_) {
+        for (const std::string& path : passwordFilesRead_.empty() ? passwordFiles_ : passwordFilesRead_) {
             names += (names.empty() ? "" : "\" or \"") + path;
         }
         return names;
     }
 
+    // Installed, a new database gets the user's own password, never the shared one beside the sample;
+    // a chosen --password-file is used as it is.
+    bool ownPasswordOnly() const { return context_.installed && !passwordFileChosen_; }
+
+    // The user's own password file: the first of the installed lookup order, when there is a second.
+    const std::string& ownPasswordFile() const
+    {
+        if (passwordFiles_.size() < 2) {
+            throw CommandError{1, "there is no settings folder of your own to keep a password file in"};
+        }
+        return passwordFiles_.front();
+    }
+
+    struct OwnPassword
+    {
+        std::string secret;
+        bool created;
+    };
+
+    // The user's own password, made first when the user has no password file.
+    OwnPassword ownPassword() const
+    {
+        const std::string& own = ownPasswordFile();
+        passwordFilesRead_ = {own};
+        platform::SecretRead read = platform::readSecretFile(own);
+        if (read.secret) {
+            return {std::move(*read.secret), false};
+        }
+        if (!read.refusal.empty()) {
+            throw CommandError{1, "the password file \"" + own + "\" cannot be used: " + read.refusal};
+        }
+        std::string password = generatePassword(context_.random);
+        createPasswordFile(own, password);
+        return {std::move(password), true};
+    }
+
+    void createPasswordFile(const std::string& path, const std::string& password) const
+    {
+        // An installed tool's first choice is the user's settings folder, which may not be there yet.
+        if (const std::filesystem::path folder = platform::utf8Path(path).parent_path(); !folder.empty()) {
+            (void)platform::makePrivateFolders(platform::utf8String(folder));
+        }
+        if (!platform::createSecretFile(path, password)) {
+            throw CommandError{1, "cannot create the password file \"" + path + "\""};
+        }
+        context_.out << "created the password file " << path << " (" << kWhoCanReadANewPasswordFile << ")";
+        if (ownPasswordOnly()) {
+            context_.out << "; the sample database keeps its own password in " << passwordFiles_.back();
+        }
+        context_.out << "\n";
+    }
+
     // The password new databases get: it must be there and fit Jet's 20 characters.
     std::string passwordForNewDatabase() const
     {
-        std::optional<std::string> secret = passwordIfAny();
-        if (!secret || secret->empty()) {
+        std::string password;
+        if (ownPasswordOnly()) {
+            password = ownPassword().secret;
+        } else if (std::vector<platform::FoundSecret> found = findPasswords(); !found.empty()) {
+            passwordFilesRead_ = {found.front().path};
+            password = std::move(found.front().secret);
+        }
+        if (password.empty()) {
             throw CommandError{1, noPasswordFound() + " in \"" + passwordFileNames() +
                                       "\" (run lumeno-signs new-password)"};
         }
-        refuseLongPassword(*secret);
-        return std::move(*secret);
+        refuseLongPassword(password);
+        return password;
     }
 
     void refuseLongPassword(const std::string& password) const
@@ -294,16 +340,34 @@ private:
         }
     }
 
+    // Opens with each readable password file's password in lookup order until one is accepted, once per
+    // password; without any, opens without one.
+    template <typename Open>
+    auto openWithEachPassword(const std::string& path, const Open& open) const
+    {
+        const std::vector<platform::FoundSecret> found = findPasswords();
+        for (std::size_t i = 0;; ++i) {
+            try {
+                return open(i < found.size() ? found[i].secret : std::string());
+            } catch (const platform::Failure& failure) {
+                if (failure.status() == platform::status::kAuthenticationFailed && i + 1 < found.size()) {
+                    continue;
+                }
+                for (const platform::FoundSecret& read : found) {
+                    passwordFilesRead_.push_back(read.path);
+                }
+                explainPasswordFailure(failure, path, !found.empty());
+                throw;
+            }
+        }
+    }
+
     // Opens any Jet 3 or Jet 4 file; one without a password needs no password file.
     platform::jet::Database openDatabase(const std::string& path) const
     {
-        const std::optional<std::string> secret = passwordIfAny();
-        try {
-            return platform::jet::Database::openFile(path, secret.value_or(std::string()));
-        } catch (const platform::Failure& failure) {
-            explainPasswordFailure(failure, path, secret.has_value());
-            throw;
-        }
+        return openWithEachPassword(path, [&path](const std::string& password) {
+            return platform::jet::Database::openFile(path, password);
+        });
     }
 
     // A refused password says which password file was tried, never the password.
@@ -469,15 +533,11 @@ private:
         }
 
         // The same connection, conversion and lookup as lumeno's sign window.
-        const std::optional<std::string> secret = passwordIfAny();
         platform::jet::JetConnection connection;
-        connection.setConnectionString(lumeno::DatabaseConnectionString(database, secret.value_or("")));
-        try {
+        openWithEachPassword(database, [&](const std::string& password) {
+            connection.setConnectionString(lumeno::DatabaseConnectionString(database, password));
             connection.open();
-        } catch (const platform::Failure& failure) {
-            explainPasswordFailure(failure, database, secret.has_value());
-            throw;
-        }
+        });
         const FixedDate clock(date);
         lumeno::DaySign daySign(connection, clock);
         const std::string sign = daySign.Getlumeno();
@@ -492,29 +552,30 @@ private:
     int newPassword()
     {
         expectArguments(0, 0);
-        if (const std::optional<platform::FoundSecret> existing = findPassword()) {
-            passwordFile_ = existing->path;
-            refuseLongPassword(existing->secret);
-            context_.out << "kept the existing password file " << existing->path << "\n";
+        if (ownPasswordOnly()) {
+            const OwnPassword own = ownPassword();
+            refuseLongPassword(own.secret);
+            if (!own.created) {
+                context_.out << "kept the existing password file " << ownPasswordFile() << "\n";
+            }
             return 0;
         }
-        // An installed tool's first choice is the user's settings folder, which may not be there yet.
-        const std::string& created = passwordFiles_.front();
-        if (const std::filesystem::path folder = platform::utf8Path(created).parent_path(); !folder.empty()) {
-            (void)platform::makePrivateFolders(platform::utf8String(folder));
+        const std::vector<platform::FoundSecret> existing = findPasswords();
+        if (existing.empty()) {
+            createPasswordFile(passwordFiles_.front(), generatePassword(context_.random));
+            return 0;
         }
-        if (!platform::createSecretFile(created, generatePassword(context_.random))) {
-            throw CommandError{1, "cannot create the password file \"" + created + "\""};
-        }
-        context_.out << "created the password file " << created << " (" << kWhoCanReadANewPasswordFile
-                     << ")\n";
+        passwordFilesRead_ = {existing.front().path};
+        refuseLongPassword(existing.front().secret);
+        context_.out << "kept the existing password file " << existing.front().path << "\n";
         return 0;
     }
 
     std::vector<std::string> args_;
     const CommandContext& context_;
     std::vector<std::string> passwordFiles_;
-    mutable std::string passwordFile_; // the one that was read
+    bool passwordFileChosen_ = false;
+    mutable std::vector<std::string> passwordFilesRead_; // for messages
     mutable bool passwordFileRefused_ = false;
 };
 

@@ -22,6 +22,8 @@ struct CommandContext
     // The password files in the order they are tried, the first one is where new-password writes;
     // none given means toolFolder/lumeno.password.
     std::vector<std::string> passwordFiles = {};
+    // Installed, the first password file is the user's own, the last the one shared with the sample.
+    bool installed = false;
 };
 
 // Runs one command line (without the program name). Returns the exit status: 0 success, 1 failure,

@@ -102,7 +102,7 @@ protected:
                                 [&engine](std::uint32_t bound) {
                                     return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(engine);
                                 },
-                                passwordFiles});
+                                passwordFiles, installed});
     }
 
     std::string write(const std::string& name, const std::string& text) const
@@ -128,6 +128,7 @@ protected:
 
     std::string folder;
     std::vector<std::string> passwordFiles; // none: the folder's own
+    bool installed = false;
     // The tool works on real files and today's date, as it does when run.
     platform::posix::PosixFileStore files;
     platform::FileStore* store = &files;
@@ -156,35 +157,85 @@ TEST_F(SignsCommandTest, NewPasswordIsMadeOnceForItsOwnerOnly)
     EXPECT_EQ(first, second);
 }
 
-// Installed, the user's password file comes first, the system's second; new-password makes the user's.
-TEST_F(SignsCommandTest, PasswordFilesAreTriedInOrder)
+// Installed, the user's password file comes first and the shared one beside the sample second. Each
+// database opens with the first password it accepts, and a new database gets the user's own password.
+TEST_F(SignsCommandTest, InstalledEachDatabaseOpensWithItsOwnPassword)
 {
     const std::string user = folder + "/config/lumeno/lumeno.password";
     const std::string system = folder + "/etc/lumeno.password";
-    passwordFiles = {user, system};
-    const std::string database = folder + "/Database/Velmora.mdb";
     const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
-
-    EXPECT_EQ(run({"create", database, source}), 1);
-    expectOneLineError("no database password in \"" + user + "\" or \"" + system + "\"");
-
+    const std::string sample = folder + "/Database/Velmora.mdb";
+    const std::string own = folder + "/own.mdb";
     fs::create_directory(folder + "/etc");
     std::ofstream(system) << "Ab1!cD2efG3h\n";
-    ASSERT_EQ(run({"create", database, source}), 0) << err.str();
-    ASSERT_EQ(run({"new-password"}), 0);
-    EXPECT_EQ(out.str(), "kept the existing password file " + system + "\n");
-    EXPECT_FALSE(fs::exists(folder + "/config"));
+    ASSERT_EQ(run({"--password-file", system, "create", sample, source}), 0) << err.str();
+    EXPECT_FALSE(fs::exists(folder + "/config")) << "a chosen password file is used as it is";
+    passwordFiles = {user, system};
+    installed = true;
+    const std::string createdUser = "created the password file " + user +
+                                    " (readable by its owner only); the sample database keeps its own "
+                                    "password in " +
+                                    system + "\n";
 
-    fs::remove(system);
-    ASSERT_EQ(run({"new-password"}), 0) << err.str();
+    ASSERT_EQ(run({"create", own, source}), 0) << err.str();
+    EXPECT_EQ(out.str(), createdUser + "created " + own + " with 1 signs\n");
     struct stat info
     {};
     ASSERT_EQ(stat((folder + "/config/lumeno").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(stat(user.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(run({"check", database}), 1);
-    expectOneLineError("the password does not match \"" + database + "\" (password file \"" + user + "\")");
+    for (const std::string& database : {sample, own}) {
+        EXPECT_EQ(run({"export", database}), 0) << err.str();
+    }
+    EXPECT_EQ(run({"--password-file", system, "export", own}), 1) << "not the shared password";
+    ASSERT_EQ(run({"new-password"}), 0);
+    EXPECT_EQ(out.str(), "kept the existing password file " + user + "\n");
+
+    // A user without a file of their own gets one, though the shared one is there.
+    fs::remove(user);
+    ASSERT_EQ(run({"new-password"}), 0) << err.str();
+    EXPECT_EQ(out.str(), createdUser);
+    EXPECT_EQ(run({"export", sample}), 0) << err.str();
+    std::ofstream(user) << "Zz9!Yy8Xx7Ww6Vv5\n"; // another password than own.mdb's
+    EXPECT_EQ(run({"export", own}), 1);
+    expectOneLineError("the password does not match \"" + own + "\" (password file \"" + user + "\" or \"" +
+                       system + "\")");
+
+    // Without any password file, the files looked for are named.
+    fs::remove(user);
+    fs::remove(system);
+    EXPECT_EQ(run({"check", sample}), 1);
+    expectOneLineError("has a database password and there is no database password in \"" + user + "\" or \"" +
+                       system + "\"");
+
+    // A file of the user's that cannot be used is not replaced, nor is the shared password taken instead.
+    std::ofstream(system) << "Ab1!cD2efG3h\n";
+    fs::create_directory(user);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"create", "--force", own, source},
+          std::vector<std::string>{"new-password"}}) {
+        SCOPED_TRACE(command.front());
+        EXPECT_EQ(run(command), 1);
+        expectOneLineError("the password file \"" + user + "\" cannot be used: Is a directory");
+    }
+    EXPECT_EQ(run({"export", own}), 1) << "own.mdb was left as it was";
+    expectOneLineError("the password does not match");
+}
+
+// A copy of its own: one password file beside the tool, made by new-password, needed by create.
+TEST_F(SignsCommandTest, PortableCreateNeedsThePasswordFileBesideTheTool)
+{
+    const std::string database = folder + "/Database/Velmora.mdb";
+    const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
+    EXPECT_EQ(run({"create", database, source}), 1);
+    expectOneLineError("no database password in \"" + folder +
+                       "/lumeno.password\" (run lumeno-signs new-password)");
+    EXPECT_FALSE(fs::exists(folder + "/lumeno.password"));
+    ASSERT_EQ(run({"new-password"}), 0);
+    EXPECT_EQ(out.str(),
+              "created the password file " + folder + "/lumeno.password (readable by its owner only)\n");
+    EXPECT_EQ(run({"create", database, source}), 0) << err.str();
 }
 
 TEST_F(SignsCommandTest, CreatesExportsAndChecksADatabase)

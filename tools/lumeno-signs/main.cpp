@@ -16,6 +16,7 @@ int main(int argc, char* argv[])
     const platform::ProgramLocations locations = platform::currentProgramLocations();
     platform::posix::PosixFileStore files;
     const platform::posix::PosixClock clock;
-    return signs::runSignsCommand(arguments, {locations.dataFolder, files, clock, std::cout, std::cerr,
-                                              signs::systemRandom(), locations.passwordFiles});
+    return signs::runSignsCommand(arguments,
+                                  {locations.dataFolder, files, clock, std::cout, std::cerr,
+                                   signs::systemRandom(), locations.passwordFiles, locations.installed});
 }

@@ -59,9 +59,9 @@ int main()
     const platform::ProgramLocations locations = platform::currentProgramLocations();
     platform::win32::Win32FileStore files;
     const platform::win32::Win32Clock clock;
-    const int status =
-        signs::runSignsCommand(utf8Arguments(), {locations.dataFolder, files, clock, std::cout, std::cerr,
-                                                 signs::systemRandom(), locations.passwordFiles});
+    const int status = signs::runSignsCommand(
+        utf8Arguments(), {locations.dataFolder, files, clock, std::cout, std::cerr, signs::systemRandom(),
+                          locations.passwordFiles, locations.installed});
     std::cout.flush();
     return status;
 }
