@@ -6,6 +6,7 @@
 #include "ValueText.h"
 #include "lumeno/calendar/DatabaseConnectionString.h"
 #include "lumeno/calendar/DaySign.h"
+#include "lumeno/settings/ModIni.h"
 #include "platform/Failure.h"
 #include "platform/ProgramLocations.h"
 #include "platform/SecretFile.h"
@@ -43,7 +44,8 @@ constexpr const char* kUsage =
     "  tables DATABASE                    list the tables, one per line\n"
     "  check DATABASE                     report days without a sign, duplicates and Nulls\n"
     "  show [--date YYYY-MM-DD] [--db PATH]  print a day's Coptic date and sign as lumeno shows it\n"
-    "  new-password                       create the password file if there is none\n";
+    "  new-password                       create the password file if there is none\n"
+    "  where                              print the lumeno.ini, database and password files lumeno uses\n";
 
 // A command-line error: usage problems exit with 2, everything else with 1.
 struct CommandError
@@ -105,6 +107,35 @@ private:
     std::optional<std::string> path_;
     std::unique_ptr<platform::FileWriter> file_;
     std::string buffer_;
+};
+
+// The files as lumeno would find them at its next start: what it would write is dropped and noted.
+class UnwrittenFiles final : public platform::FileStore
+{
+public:
+    explicit UnwrittenFiles(const platform::FileStore& files) : files_(files) {}
+
+    platform::FileContents readWhole(const std::string& path) const override
+    {
+        return files_.readWhole(path);
+    }
+    std::unique_ptr<platform::FileWriter> startWriting(const std::string&, platform::WriteMode) override
+    {
+        wouldWrite = true;
+        return std::make_unique<Dropped>();
+    }
+
+    bool wouldWrite = false;
+
+private:
+    struct Dropped final : platform::FileWriter
+    {
+        bool write(std::string_view) override { return true; }
+        bool commit() override { return true; }
+        std::string failure() const override { return {}; }
+    };
+
+    const platform::FileStore& files_;
 };
 
 class FixedDate : public platform::Clock
@@ -187,6 +218,9 @@ public:
         }
         if (name == "new-password") {
             return newPassword();
+        }
+        if (name == "where") {
+            return where();
         }
         if (name == "--help" || name == "help") {
             context_.out << kUsage;
@@ -569,6 +603,83 @@ private:
         refuseLongPassword(existing.front().secret);
         context_.out << "kept the existing password file " << existing.front().path << "\n";
         return 0;
+    }
+
+    // lumeno.ini as lumeno reads it at its next start, and what becomes of it.
+    struct LumenoSettings
+    {
+        std::string path;
+        std::string state;
+        lumeno::Settings settings;
+    };
+
+    LumenoSettings readLumenoSettings() const
+    {
+        if (context_.settingsFolder.empty() || context_.codec == nullptr || context_.regional == nullptr) {
+            throw CommandError{1, "there is no settings folder to keep lumeno.ini in"};
+        }
+        LumenoSettings found;
+        lumeno::FrmFonts fonts;
+        UnwrittenFiles files(context_.files);
+        lumeno::ModIni ini(found.settings, fonts,
+                           {context_.toolFolder,
+                            files,
+                            *context_.codec,
+                            *context_.regional,
+                            context_.clock,
+                            {},
+                            context_.settingsFolder});
+        found.path = ini.settingsFilePath();
+        const platform::ReadStatus status = context_.files.readWhole(found.path).status;
+        ini.ReadSettings();
+        found.state = status == platform::ReadStatus::NotFound
+                          ? "not there yet; lumeno starts with the defaults"
+                      : status != platform::ReadStatus::Ok ? "cannot be read; lumeno starts with the defaults"
+                      : files.wouldWrite ? "cannot be used; lumeno replaces it with the defaults"
+                                         : "read";
+        return found;
+    }
+
+    // What lumeno would use in this mode, and whether each opens; fails when the database does not.
+    int where()
+    {
+        expectArguments(0, 0);
+        const LumenoSettings lumenoIni = readLumenoSettings();
+        context_.out << "lumeno.ini: " << lumenoIni.path << " (" << lumenoIni.state << ")\n";
+
+        const std::string& database = lumenoIni.settings.DatabasePath;
+        std::string opens = "opens";
+        bool opened = true;
+        try {
+            (void)openDatabase(database);
+        } catch (const CommandError& error) {
+            opens = "does not open: " + error.message;
+            opened = false;
+        } catch (const platform::Failure& failure) {
+            opens = "does not open: " + failure.description();
+            opened = false;
+        }
+        context_.out << "database: " << database << " (" << opens << ")\n";
+
+        for (const std::string& path : passwordFiles_) {
+            const platform::SecretRead read = platform::readSecretFile(path);
+            std::string state = read.secret            ? passwordOpens(database, *read.secret)
+                                : read.refusal.empty() ? "not there"
+                                                       : "skipped: " + read.refusal;
+            context_.out << "password file: " << path << " (" << state << ")\n";
+        }
+        return opened ? 0 : 1;
+    }
+
+    static std::string passwordOpens(const std::string& database, const std::string& password)
+    {
+        try {
+            (void)platform::jet::Database::openFile(database, password);
+            return "opens the database";
+        } catch (const platform::Failure& failure) {
+            return failure.status() == platform::status::kAuthenticationFailed ? "does not open the database"
+                                                                               : "readable";
+        }
     }
 
     std::vector<std::string> args_;

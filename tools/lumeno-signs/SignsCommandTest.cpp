@@ -1,9 +1,12 @@
 #include "SignsCommand.h"
 
 #include "lumeno/calendar/CopticCalendar.h"
+#include "lumeno/settings/ModIni.h"
 #include "platform/jet/JetWriter.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFileStore.h"
+#include "platform/posix/PosixRegionalSettings.h"
+#include "platform/posix/PosixTextCodec.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <cerrno>
@@ -102,7 +105,7 @@ protected:
                                 [&engine](std::uint32_t bound) {
                                     return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(engine);
                                 },
-                                passwordFiles, installed});
+                                passwordFiles, installed, folder, &codec, &regional});
     }
 
     std::string write(const std::string& name, const std::string& text) const
@@ -133,6 +136,8 @@ protected:
     platform::posix::PosixFileStore files;
     platform::FileStore* store = &files;
     const platform::posix::PosixClock clock;
+    const platform::posix::PosixTextCodec codec{"UTF-8"};
+    const platform::posix::PosixRegionalSettings regional{codec, "%d/%m/%Y"};
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -236,6 +241,66 @@ TEST_F(SignsCommandTest, PortableCreateNeedsThePasswordFileBesideTheTool)
     EXPECT_EQ(out.str(),
               "created the password file " + folder + "/lumeno.password (readable by its owner only)\n");
     EXPECT_EQ(run({"create", database, source}), 0) << err.str();
+}
+
+// where names the files lumeno would use and says which open; it writes nothing, not even where lumeno
+// would replace an unusable lumeno.ini.
+TEST_F(SignsCommandTest, WhereNamesLumenosFilesAndWhetherEachOpens)
+{
+    const std::string user = folder + "/config/lumeno.password";
+    const std::string system = write("system.password", "Ab1!cD2efG3h\n");
+    const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
+    const std::string sample = folder + "/Database/Velmora.mdb";
+    const std::string own = folder + "/own.mdb";
+    const std::string ini = folder + "/lumeno.ini";
+    ASSERT_EQ(run({"--password-file", system, "create", sample, source}), 0) << err.str();
+    passwordFiles = {user, system};
+    installed = true;
+    const auto lumenoIniNaming = [&](const std::string& database) {
+        lumeno::Settings settings;
+        lumeno::FrmFonts fonts;
+        lumeno::ModIni writer(settings, fonts, {folder, files, codec, regional, clock, {}, folder});
+        writer.SetDefaultSettings();
+        settings.DatabasePath = database;
+        writer.WriteSettings();
+    };
+    const auto lines = [](std::initializer_list<std::string> each) {
+        std::string text;
+        for (const std::string& line : each) {
+            text += line + "\n";
+        }
+        return text;
+    };
+
+    EXPECT_EQ(run({"where"}), 0) << err.str();
+    EXPECT_EQ(out.str(), lines({"lumeno.ini: " + ini + " (not there yet; lumeno starts with the defaults)",
+                                "database: " + sample + " (opens)", "password file: " + user + " (not there)",
+                                "password file: " + system + " (opens the database)"}));
+
+    ASSERT_EQ(run({"create", own, source}), 0) << err.str();
+    lumenoIniNaming(own);
+    EXPECT_EQ(run({"where"}), 0) << err.str();
+    EXPECT_EQ(out.str(), lines({"lumeno.ini: " + ini + " (read)", "database: " + own + " (opens)",
+                                "password file: " + user + " (opens the database)",
+                                "password file: " + system + " (does not open the database)"}));
+
+    write("lumeno.ini", "not a settings file\r\n");
+    EXPECT_EQ(run({"where"}), 0) << err.str();
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
+              "lumeno.ini: " + ini + " (cannot be used; lumeno replaces it with the defaults)");
+    EXPECT_NE(out.str().find("database: " + sample + " (opens)"), std::string::npos) << out.str();
+    EXPECT_EQ(files.readWhole(ini).bytes, "not a settings file\r\n");
+    EXPECT_FALSE(fs::exists(ini + ".bak"));
+
+    lumenoIniNaming(folder + "/gone.mdb");
+    fs::remove(user);
+    fs::create_directory(user);
+    EXPECT_EQ(run({"where"}), 1);
+    EXPECT_NE(out.str().find("database: " + folder + "/gone.mdb (does not open: "), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("password file: " + user + " (skipped: Is a directory)\n"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("Ab1!"), std::string::npos) << "never a password";
 }
 
 TEST_F(SignsCommandTest, CreatesExportsAndChecksADatabase)
