@@ -7,6 +7,7 @@
 #include "lumeno/calendar/DatabaseConnectionString.h"
 #include "lumeno/calendar/DaySign.h"
 #include "lumeno/settings/ModIni.h"
+#include "lumeno/settings/SettingsFields.h"
 #include "platform/Failure.h"
 #include "platform/ProgramLocations.h"
 #include "platform/SecretFile.h"
@@ -45,7 +46,8 @@ constexpr const char* kUsage =
     "  check DATABASE                     report days without a sign, duplicates and Nulls\n"
     "  show [--date YYYY-MM-DD] [--db PATH]  print a day's Coptic date and sign as lumeno shows it\n"
     "  new-password                       create the password file if there is none\n"
-    "  where                              print the lumeno.ini, database and password files lumeno uses\n";
+    "  where                              print the lumeno.ini, database and password files lumeno uses\n"
+    "  use DATABASE                       make lumeno.ini name DATABASE, once it opens with its signs\n";
 
 // A command-line error: usage problems exit with 2, everything else with 1.
 struct CommandError
@@ -221,6 +223,9 @@ public:
         }
         if (name == "where") {
             return where();
+        }
+        if (name == "use") {
+            return use();
         }
         if (name == "--help" || name == "help") {
             context_.out << kUsage;
@@ -606,10 +611,33 @@ private:
     }
 
     // lumeno.ini as lumeno reads it at its next start, and what becomes of it.
+    enum class SettingsState
+    {
+        Read,
+        Missing,
+        Unreadable,
+        Unusable
+    };
+
+    static const char* describe(SettingsState state)
+    {
+        switch (state) {
+        case SettingsState::Read:
+            return "read";
+        case SettingsState::Missing:
+            return "not there yet; lumeno starts with the defaults";
+        case SettingsState::Unreadable:
+            return "cannot be read; lumeno starts with the defaults";
+        case SettingsState::Unusable:
+            break;
+        }
+        return "cannot be used; lumeno replaces it with the defaults";
+    }
+
     struct LumenoSettings
     {
         std::string path;
-        std::string state;
+        SettingsState state;
         lumeno::Settings settings;
     };
 
@@ -632,12 +660,71 @@ private:
         found.path = ini.settingsFilePath();
         const platform::ReadStatus status = context_.files.readWhole(found.path).status;
         ini.ReadSettings();
-        found.state = status == platform::ReadStatus::NotFound
-                          ? "not there yet; lumeno starts with the defaults"
-                      : status != platform::ReadStatus::Ok ? "cannot be read; lumeno starts with the defaults"
-                      : files.wouldWrite ? "cannot be used; lumeno replaces it with the defaults"
-                                         : "read";
+        found.state = status == platform::ReadStatus::NotFound ? SettingsState::Missing
+                      : status != platform::ReadStatus::Ok     ? SettingsState::Unreadable
+                      : files.wouldWrite                       ? SettingsState::Unusable
+                                                               : SettingsState::Read;
         return found;
+    }
+
+    // Sets line 1 of lumeno.ini as the database question does, leaving every other byte of the file as it is.
+    int use()
+    {
+        expectArguments(1, 1);
+        std::error_code unknown;
+        const std::string database =
+            platform::utf8String(std::filesystem::absolute(platform::utf8Path(args_[0]), unknown));
+        if (database.empty() || database.find_first_of("\r\n") != std::string::npos) {
+            throw CommandError{1, "\"" + args_[0] +
+                                      "\" cannot be kept in lumeno.ini, which holds one value a line"};
+        }
+        {
+            const platform::jet::Database opened = openDatabase(database);
+            SignRowReader rows(opened);
+            while (rows.next()) {
+            }
+        }
+
+        const LumenoSettings lumenoIni = readLumenoSettings();
+        if (lumenoIni.state != SettingsState::Read && lumenoIni.state != SettingsState::Missing) {
+            throw CommandError{1, lumenoIni.path + " " + describe(lumenoIni.state) + "; it is left as it is"};
+        }
+        lumeno::SettingsFieldWriter line;
+        line.writeText(database);
+        const std::string encoded = context_.codec->toSystem(line.text());
+        if (context_.codec->toInternal(encoded) != line.text()) {
+            throw CommandError{1, "\"" + database +
+                                      "\" holds characters that lumeno.ini's code page cannot hold"};
+        }
+
+        platform::FolderMakingFileStore files(context_.files);
+        if (lumenoIni.state == SettingsState::Missing) {
+            lumeno::Settings settings;
+            lumeno::FrmFonts fonts;
+            lumeno::ModIni ini(settings, fonts,
+                               {context_.toolFolder,
+                                files,
+                                *context_.codec,
+                                *context_.regional,
+                                context_.clock,
+                                {},
+                                context_.settingsFolder});
+            ini.SetDefaultSettings();
+            settings.DatabasePath = database;
+            ini.WriteSettings();
+        } else {
+            std::string bytes = context_.files.readWhole(lumenoIni.path).bytes;
+            bytes.replace(0, std::min(bytes.find_first_of("\r\n"), bytes.size()),
+                          encoded.substr(0, encoded.find_first_of("\r\n")));
+            (void)files.replaceWhole(lumenoIni.path, bytes);
+        }
+        const LumenoSettings written = readLumenoSettings();
+        if (written.state != SettingsState::Read || written.settings.DatabasePath != database) {
+            throw CommandError{1, "cannot write " + lumenoIni.path +
+                                      (files.lastFailure().empty() ? "" : ": " + files.lastFailure())};
+        }
+        context_.out << lumenoIni.path << " now names " << database << "\n";
+        return 0;
     }
 
     // What lumeno would use in this mode, and whether each opens; fails when the database does not.
@@ -645,7 +732,7 @@ private:
     {
         expectArguments(0, 0);
         const LumenoSettings lumenoIni = readLumenoSettings();
-        context_.out << "lumeno.ini: " << lumenoIni.path << " (" << lumenoIni.state << ")\n";
+        context_.out << "lumeno.ini: " << lumenoIni.path << " (" << describe(lumenoIni.state) << ")\n";
 
         const std::string& database = lumenoIni.settings.DatabasePath;
         std::string opens = "opens";

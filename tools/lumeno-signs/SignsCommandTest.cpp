@@ -136,7 +136,7 @@ protected:
     platform::posix::PosixFileStore files;
     platform::FileStore* store = &files;
     const platform::posix::PosixClock clock;
-    const platform::posix::PosixTextCodec codec{"UTF-8"};
+    platform::posix::PosixTextCodec codec{"UTF-8"};
     const platform::posix::PosixRegionalSettings regional{codec, "%d/%m/%Y"};
     std::ostringstream out;
     std::ostringstream err;
@@ -301,6 +301,84 @@ TEST_F(SignsCommandTest, WhereNamesLumenosFilesAndWhetherEachOpens)
     EXPECT_NE(out.str().find("password file: " + user + " (skipped: Is a directory)\n"), std::string::npos)
         << out.str();
     EXPECT_EQ(out.str().find("Ab1!"), std::string::npos) << "never a password";
+}
+
+// use replaces line 1 of lumeno.ini and nothing else, makes a missing file whole, and refuses, leaving the
+// file as it was, what lumeno could not open or lumeno.ini could not keep.
+TEST_F(SignsCommandTest, UseSetsLineOneOfLumenoIni)
+{
+    const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
+    const std::string ini = folder + "/lumeno.ini";
+    ASSERT_EQ(run({"new-password"}), 0);
+    const std::string own = folder + "/own, \"signs\".mdb"; // quoted in lumeno.ini
+    ASSERT_EQ(run({"create", own, source}), 0) << err.str();
+    const auto lineEnds = [](const std::string& text) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+            ++count;
+        }
+        return count;
+    };
+
+    ASSERT_EQ(run({"use", own}), 0) << err.str();
+    EXPECT_EQ(out.str(), ini + " now names " + own + "\n");
+    std::string written = files.readWhole(ini).bytes;
+    EXPECT_EQ(written.substr(0, written.find('\r')), "\"" + folder + "/own, \"\"signs\"\".mdb\"");
+    EXPECT_EQ(lineEnds(written), 203u);
+
+    // Line 2 quoted where lumeno would not quote it: the rest stays as the user left it.
+    const std::string rest = written.substr(written.find("\r\n"));
+    const std::string line2 = rest.substr(2, rest.find("\r\n", 2) - 2);
+    std::string edited = "old line 1" + rest;
+    edited.replace(edited.find(line2), line2.size(), "\"" + line2 + "\"");
+    write("lumeno.ini", edited);
+    const std::string sample = folder + "/Database/Velmora.mdb";
+    ASSERT_EQ(run({"create", sample, source}), 0) << err.str();
+    ASSERT_EQ(run({"use", sample}), 0) << err.str();
+    EXPECT_EQ(files.readWhole(ini).bytes, sample + edited.substr(edited.find("\r\n")));
+
+    const std::string days = write(
+        "days.mdb", platform::jet::writeJet4Database({"FLASHSIGN",
+                                                      {{"Month", platform::jet::ColumnType::LongInteger},
+                                                       {"Day", platform::jet::ColumnType::LongInteger}},
+                                                      {{std::int64_t{1}, std::int64_t{1}}}},
+                                                     {}));
+    const std::string otherPassword = write("other.password", "Zz9!Yy8Xx7Ww6Vv5\n");
+    struct Refused
+    {
+        const char* why;
+        std::vector<std::string> command;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {"a missing database", {"use", folder + "/gone.mdb"}, "gone.mdb"},
+        {"a wrong password",
+         {"--password-file", otherPassword, "use", sample},
+         "the password does not match"},
+        {"no usable FLASHSIGN", {"use", days}, "FLASHSIGN"},
+        {"a line break", {"use", folder + "/two\nlines.mdb"}, "one value a line"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.why);
+        const std::string before = files.readWhole(ini).bytes;
+        EXPECT_EQ(run(c.command), 1);
+        expectOneLineError(c.says);
+        EXPECT_EQ(files.readWhole(ini).bytes, before);
+    }
+
+    // A code page without Arabic letters cannot keep such a path.
+    const std::string arabic = folder + "/\u0644\u0648\u0645.mdb";
+    ASSERT_EQ(run({"create", arabic, source}), 0) << err.str();
+    codec = platform::posix::PosixTextCodec("WINDOWS-1252");
+    EXPECT_EQ(run({"use", arabic}), 1);
+    expectOneLineError("code page");
+    codec = platform::posix::PosixTextCodec("UTF-8");
+
+    // A file lumeno would replace with the defaults is left alone.
+    write("lumeno.ini", "not a settings file\r\n");
+    EXPECT_EQ(run({"use", sample}), 1);
+    expectOneLineError("cannot be used");
+    EXPECT_EQ(files.readWhole(ini).bytes, "not a settings file\r\n");
 }
 
 TEST_F(SignsCommandTest, CreatesExportsAndChecksADatabase)
