@@ -641,6 +641,13 @@ private:
         lumeno::Settings settings;
     };
 
+    // How lumeno reads and writes its settings, through these files.
+    lumeno::SettingsEnvironment lumenoSettingsEnvironment(platform::FileStore& files) const
+    {
+        return {context_.toolFolder, files, *context_.codec,        *context_.regional,
+                context_.clock,      {},    context_.settingsFolder};
+    }
+
     LumenoSettings readLumenoSettings() const
     {
         if (context_.settingsFolder.empty() || context_.codec == nullptr || context_.regional == nullptr) {
@@ -649,14 +656,7 @@ private:
         LumenoSettings found;
         lumeno::FrmFonts fonts;
         UnwrittenFiles files(context_.files);
-        lumeno::ModIni ini(found.settings, fonts,
-                           {context_.toolFolder,
-                            files,
-                            *context_.codec,
-                            *context_.regional,
-                            context_.clock,
-                            {},
-                            context_.settingsFolder});
+        lumeno::ModIni ini(found.settings, fonts, lumenoSettingsEnvironment(files));
         found.path = ini.settingsFilePath();
         const platform::ReadStatus status = context_.files.readWhole(found.path).status;
         ini.ReadSettings();
@@ -701,14 +701,7 @@ private:
         if (lumenoIni.state == SettingsState::Missing) {
             lumeno::Settings settings;
             lumeno::FrmFonts fonts;
-            lumeno::ModIni ini(settings, fonts,
-                               {context_.toolFolder,
-                                files,
-                                *context_.codec,
-                                *context_.regional,
-                                context_.clock,
-                                {},
-                                context_.settingsFolder});
+            lumeno::ModIni ini(settings, fonts, lumenoSettingsEnvironment(files));
             ini.SetDefaultSettings();
             settings.DatabasePath = database;
             ini.WriteSettings();
