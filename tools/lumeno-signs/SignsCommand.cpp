@@ -667,7 +667,7 @@ private:
         return found;
     }
 
-    // Sets line 1 of lumeno.ini as the database question does, leaving every other byte of the file as it is.
+    // Sets line 1 of lumeno.ini, written as lumeno writes a text, and leaves every other byte as it is.
     int use()
     {
         expectArguments(1, 1);
