@@ -21,7 +21,6 @@
 #include <clocale>
 #include <cstdio>
 #include <iostream>
-#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -65,14 +64,11 @@ int main(int argc, char* argv[])
     lumeno::ProgramWindows<lumeno::qt::QtSignWindow, lumeno::qt::QtOptionsDialog> windows(
         {settings, fonts, ini, daySign, colorDialog, fontDialog, messages, version, program}, application);
 
-    // The database password is a deployment setting, readable by its owner only.
-    std::optional<platform::FoundSecret> found =
-        platform::readFirstSecretFile(locations.passwordFiles, reportLine);
-    std::string password = found ? std::move(found->secret) : std::string();
-
-    lumeno::ModMain startup({ini, settings, DatabaseConnection, std::move(password),
+    // The database passwords are a deployment setting, each file readable by its owner only.
+    lumeno::ModMain startup({ini, settings, DatabaseConnection,
+                             platform::readSecretFiles(locations.passwordFiles, reportLine),
                              [&windows] { windows.form1().Show(); }, messages, fileDialog, program,
-                             [&application] { application.get(); }});
+                             [&application] { application.get(); }, reportLine});
     startup.Main();
     return application.exec();
 }

@@ -20,7 +20,7 @@
 #include "platform/win32/Win32VersionProbe.h"
 
 #include <iostream>
-#include <optional>
+#include <utility>
 
 #include <windows.h>
 
@@ -76,12 +76,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 
     // The database password is a deployment setting; the file beside the program is readable by the
     // machine's users, as a password built into the program would be.
-    std::optional<platform::FoundSecret> found =
-        platform::readFirstSecretFile(locations.passwordFiles, reportLine);
-    std::string password = found ? std::move(found->secret) : std::string();
-
-    lumeno::ModMain startup({ini, settings, DatabaseConnection, std::move(password),
-                             [&windows] { windows.form1().Show(); }, messages, fileDialog, program});
+    lumeno::StartupEnvironment environment{ini,
+                                           settings,
+                                           DatabaseConnection,
+                                           platform::readSecretFiles(locations.passwordFiles, reportLine),
+                                           [&windows] { windows.form1().Show(); },
+                                           messages,
+                                           fileDialog,
+                                           program};
+    environment.report = reportLine;
+    lumeno::ModMain startup(std::move(environment));
     startup.Main();
     return application.exec();
 }

@@ -4,7 +4,6 @@
 #include "SecretFile.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,26 +27,29 @@ struct ProgramLocations
 // The locations of the running executable.
 ProgramLocations currentProgramLocations();
 
-// The first password file that can be read, and its first line.
+// A password file that can be read, and its first line.
 struct FoundSecret
 {
     std::string path;
     std::string secret;
+
+    bool operator==(const FoundSecret&) const = default;
 };
-// A file there that is refused is reported, a line without the program's name, and skipped.
-inline std::optional<FoundSecret> readFirstSecretFile(const std::vector<std::string>& paths,
-                                                      const std::function<void(const std::string&)>& report)
+// Every password file that can be read, in lookup order: each database opens with the first of them
+// it accepts. A file there that is refused is reported, a line without the program's name, and skipped.
+inline std::vector<FoundSecret> readSecretFiles(const std::vector<std::string>& paths,
+                                                const std::function<void(const std::string&)>& report)
 {
+    std::vector<FoundSecret> found;
     for (const std::string& path : paths) {
         SecretRead read = readSecretFile(path);
         if (read.secret) {
-            return FoundSecret{path, std::move(*read.secret)};
-        }
-        if (!read.refusal.empty()) {
+            found.push_back({path, std::move(*read.secret)});
+        } else if (!read.refusal.empty()) {
             report("the password file \"" + path + "\" is skipped: " + read.refusal);
         }
     }
-    return std::nullopt;
+    return found;
 }
 
 // Makes the folder and any missing parents, for the user alone: mode 0700 on POSIX; on Windows a folder

@@ -77,17 +77,35 @@ void ModMain::Main()
     }
 }
 
+// One open per password: the shared sample and a user's own database each open with their own.
 void ModMain::connect(const std::string& databasePath)
 {
-    env_.DatabaseConnection.setConnectionString(
-        DatabaseConnectionString(databasePath, env_.databasePassword));
-    env_.DatabaseConnection.open();
+    const std::vector<platform::FoundSecret> none(1);
+    const std::vector<platform::FoundSecret>& passwords =
+        env_.databasePasswords.empty() ? none : env_.databasePasswords;
+    for (std::size_t i = 0;; ++i) {
+        env_.DatabaseConnection.setConnectionString(
+            DatabaseConnectionString(databasePath, passwords[i].secret));
+        try {
+            env_.DatabaseConnection.open();
+            return;
+        } catch (const platform::Failure& failure) {
+            if (failure.status() != platform::status::kAuthenticationFailed || i + 1 == passwords.size()) {
+                throw;
+            }
+        }
+    }
 }
 
 // Returns only when start-up can go on with an open connection.
 void ModMain::handleFailure(const platform::Failure& failure)
 {
     if (meansDatabaseMissing(failure.status())) {
+        // The question cannot tell a wrong password from a missing file; this line can.
+        if (env_.report) {
+            env_.report("the database \"" + env_.settings.DatabasePath +
+                        "\" cannot be used: " + failure.description());
+        }
         locateDatabase();
         return;
     }

@@ -4,10 +4,12 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
+#include "platform/ProgramLocations.h"
 #include "platform/ProgramServices.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lumeno {
 
@@ -16,7 +18,9 @@ struct StartupEnvironment
     ModIni& ini;
     Settings& settings;
     platform::Connection& DatabaseConnection;
-    std::string databasePassword; // the deployment's setting, never shown
+    // The readable password files in lookup order, never shown: a database opens with the first it
+    // accepts. None means it is opened without a password.
+    std::vector<platform::FoundSecret> databasePasswords;
     // Shows the sign window; loading it looks up the day's sign and may throw platform::Failure.
     std::function<void()> showSignWindow;
     platform::MessageBoxService& messages;
@@ -24,6 +28,8 @@ struct StartupEnvironment
     platform::ProgramServices& program;
     // Starts the window system; run while the database opens, whose key derivation takes a while.
     std::function<void()> startWindowSystem = {};
+    // One line for a caller that reads stderr: why the database does not open, before the question.
+    std::function<void(const std::string&)> report = {};
 };
 
 // The start-up of lumeno: settings, database, sign window, help file. A database that cannot be

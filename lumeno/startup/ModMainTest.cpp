@@ -9,6 +9,9 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,9 +52,12 @@ protected:
 
     void runMain()
     {
-        ModMain startup(
-            {ini, settings, connection, kPassword, [this] { showSignWindow(); }, messages, dialog, program});
-        startup.Main();
+        StartupEnvironment environment{
+            ini, settings, connection, passwords, [this] { showSignWindow(); }, messages, dialog, program};
+        environment.report = [this](const std::string& line) {
+            reported.push_back({line, messages.shown.size()});
+        };
+        ModMain(std::move(environment)).Main();
     }
 
     void showSignWindow()
@@ -70,6 +76,14 @@ protected:
     FakeProgramServices program;
     std::deque<std::exception_ptr> loadFailures;
     int windowsShown = 0;
+    std::vector<platform::FoundSecret> passwords{{"/opt/lumeno/lumeno.password", kPassword}};
+    // Each line on stderr, with the number of messages shown before it.
+    struct Reported
+    {
+        std::string line;
+        std::size_t messagesBefore;
+    };
+    std::vector<Reported> reported;
 };
 
 TEST_F(Startup, OpensTheDatabaseShowsTheSignAndRecordsTheHelpFile)
@@ -157,6 +171,79 @@ TEST_F(Startup, AWrongPasswordIsTreatedAsAMissingFile)
     EXPECT_EQ(messages.shown.at(0).text, kArabicQuestion)
         << "no settings file: the default language is Arabic";
     EXPECT_EQ(windowsShown, 1);
+}
+
+// Each password is tried in lookup order until one opens; only a refused password moves on to the next.
+TEST_F(Startup, EachPasswordIsTriedUntilTheDatabaseOpens)
+{
+    passwords = {{"/home/reader/.config/lumeno/lumeno.password", "user1"},
+                 {"/etc/lumeno/lumeno.password", "system2"}};
+    const auto withPassword = [](const std::string& password) {
+        return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/lumeno/Database/Velmora.mdb;"
+               "Persist Security Info=False;Jet OLEDB:Database Password=" +
+               password;
+    };
+    struct Case
+    {
+        const char* name;
+        std::deque<std::optional<Failure>> openResults;
+        std::vector<std::string> tried;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"the first opens", {std::nullopt}, {withPassword("user1")}, false},
+        {"the second opens",
+         {kWrongPassword, std::nullopt},
+         {withPassword("user1"), withPassword("system2")},
+         false},
+        {"none opens",
+         {kWrongPassword, kWrongPassword},
+         {withPassword("user1"), withPassword("system2")},
+         true},
+        {"a missing file is not tried again", {kMissingFile}, {withPassword("user1")}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection = {};
+        connection.openResults = c.openResults;
+        messages = {};
+        messages.answers = {MessageAnswer::Cancel};
+        if (c.asked) {
+            EXPECT_THROW(runMain(), ProgramEnded);
+        } else {
+            runMain();
+        }
+        EXPECT_EQ(connection.connectionStrings, c.tried);
+        EXPECT_EQ(messages.shown.size(), c.asked ? 1u : 0u);
+    }
+
+    passwords = {};
+    connection = {};
+    runMain();
+    EXPECT_EQ(connection.connectionStrings, std::vector{withPassword("")})
+        << "without a password file the database is opened without a password";
+}
+
+// The question cannot tell a wrong password from a missing file; one line on stderr before it does.
+TEST_F(Startup, WhyTheDatabaseDoesNotOpenIsReportedBeforeTheQuestion)
+{
+    for (const Failure& failure : {kWrongPassword, kMissingFile}) {
+        SCOPED_TRACE(failure.description());
+        files = {};
+        connection = {};
+        connection.openResults = {failure};
+        dialog = {};
+        dialog.choices = {"/srv/Velmora.mdb"};
+        messages = {};
+        reported.clear();
+        runMain();
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0].line, "the database \"/opt/lumeno/Database/Velmora.mdb\" cannot be used: " +
+                                        failure.description());
+        EXPECT_EQ(reported[0].messagesBefore, 0u);
+        EXPECT_EQ(reported[0].line.find(kPassword), std::string::npos);
+        EXPECT_EQ(messages.shown.size(), 1u);
+    }
 }
 
 TEST_F(Startup, CancellingTheQuestionOrTheDialogEndsWithoutWriting)

@@ -97,7 +97,7 @@ TEST(SecretFile, RefusesWhatIsNoPasswordFileSayingWhy)
     EXPECT_EQ(readSecretFile(folder.path() + "/4 KiB").secret, std::string(4095, 'x'));
 }
 
-TEST(SecretFile, ThePasswordIsTheFirstReadableFile)
+TEST(SecretFile, EveryReadableFileIsFoundInLookupOrder)
 {
     const TemporaryFolder temporary("lumeno-locations");
     ASSERT_FALSE(temporary.path().empty());
@@ -108,28 +108,22 @@ TEST(SecretFile, ThePasswordIsTheFirstReadableFile)
 
     std::vector<std::string> reported;
     const auto report = [&reported](const std::string& line) { reported.push_back(line); };
-    EXPECT_EQ(readFirstSecretFile({}, report), std::nullopt);
-    auto found = readFirstSecretFile({user, system}, report);
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->path, system);
-    EXPECT_EQ(found->secret, "system secret");
+    EXPECT_TRUE(readSecretFiles({}, report).empty());
+    const std::vector<FoundSecret> systemOnly{{system, "system secret"}};
+    EXPECT_EQ(readSecretFiles({user, system}, report), systemOnly);
 
     EXPECT_TRUE(reported.empty()) << "a missing file is passed silently";
 
     // One that is refused is named with its reason, and the lookup goes on.
     fs::create_directories(fromUtf8(user));
-    found = readFirstSecretFile({user, system}, report);
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->path, system);
+    EXPECT_EQ(readSecretFiles({user, system}, report), systemOnly);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].rfind("the password file \"" + user + "\" is skipped: ", 0), 0u) << reported[0];
 
     fs::remove(fromUtf8(user));
     std::ofstream(fromUtf8(user), std::ios::binary) << "user secret\n";
-    found = readFirstSecretFile({user, system}, report);
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->path, user);
-    EXPECT_EQ(found->secret, "user secret");
+    const std::vector<FoundSecret> both{{user, "user secret"}, {system, "system secret"}};
+    EXPECT_EQ(readSecretFiles({user, system}, report), both);
 }
 
 } // namespace

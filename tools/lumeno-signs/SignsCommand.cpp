@@ -8,6 +8,8 @@
 #include "lumeno/calendar/CopticCalendar.h"
 #include "lumeno/calendar/DatabaseConnectionString.h"
 #include "lumeno/calendar/DaySign.h"
+#include "lumeno/settings/ModIni.h"
+#include "lumeno/settings/SettingsFields.h"
 #include "platform/Failure.h"
 #include "platform/ProgramLocations.h"
 #include "platform/SecretFile.h"
@@ -49,6 +51,8 @@ constexpr const char* kUsage =
     "  check DATABASE                     report days without a sign, duplicates and Nulls\n"
     "  show [--date YYYY-MM-DD] [--db PATH]  print a day's Coptic date and sign as lumeno shows it\n"
     "  new-password                       create the password file if there is none\n"
+    "  where                              print the lumeno.ini, database and password files lumeno uses\n"
+    "  use DATABASE                       make lumeno.ini name DATABASE, once it opens with its signs\n"
     "  --version                          print the version\n"
     "  -h, --help                         print this; after a command, that command's usage\n";
 
@@ -131,6 +135,35 @@ private:
     std::string buffer_;
 };
 
+// The files as lumeno would find them at its next start: what it would write is dropped and noted.
+class UnwrittenFiles final : public platform::FileStore
+{
+public:
+    explicit UnwrittenFiles(const platform::FileStore& files) : files_(files) {}
+
+    platform::FileContents readWhole(const std::string& path) const override
+    {
+        return files_.readWhole(path);
+    }
+    std::unique_ptr<platform::FileWriter> startWriting(const std::string&, platform::WriteMode) override
+    {
+        wouldWrite = true;
+        return std::make_unique<Dropped>();
+    }
+
+    bool wouldWrite = false;
+
+private:
+    struct Dropped final : platform::FileWriter
+    {
+        bool write(std::string_view) override { return true; }
+        bool commit() override { return true; }
+        std::string failure() const override { return {}; }
+    };
+
+    const platform::FileStore& files_;
+};
+
 class FixedDate : public platform::Clock
 {
 public:
@@ -190,6 +223,7 @@ public:
                 throw CommandError{2, "--password-file needs a path"};
             }
             passwordFiles_ = {chosen};
+            passwordFileChosen_ = true;
         }
         if (help) {
             context_.out << usageOf(args_.empty() ? std::string() : args_.front());
@@ -216,6 +250,12 @@ public:
         }
         if (name == "new-password") {
             return newPassword();
+        }
+        if (name == "where") {
+            return where();
+        }
+        if (name == "use") {
+            return use();
         }
         if (name == "help") {
             context_.out << usageOf(args_.empty() ? std::string() : args_.front());
@@ -269,20 +309,10 @@ private:
         }
     }
 
-    std::optional<std::string> passwordIfAny() const
-    {
-        std::optional<platform::FoundSecret> found = findPassword();
-        if (!found) {
-            return std::nullopt;
-        }
-        passwordFile_ = found->path;
-        return std::move(found->secret);
-    }
-
     // A password file that is refused is named on stderr and skipped.
-    std::optional<platform::FoundSecret> findPassword() const
+    std::vector<platform::FoundSecret> findPasswords() const
     {
-        return platform::readFirstSecretFile(passwordFiles_, [this](const std::string& line) {
+        return platform::readSecretFiles(passwordFiles_, [this](const std::string& line) {
             context_.err << "lumeno-signs: " << line << "\n";
             passwordFileRefused_ = true;
         });
@@ -294,29 +324,84 @@ private:
         return passwordFileRefused_ ? "no password file that can be used" : "no database password";
     }
 
-    // The password file read, or every one tried; for messages, to be put in quotes.
+    // The password files read, or every one looked for; for messages, to be put in quotes.
     std::string passwordFileNames() const
     {
-        if (!passwordFile_.empty()) {
-            return passwordFile_;
-        }
         std::string names;
-        for (const std::string& path : passwordFiles_) {
+        for (const std::string& path : passwordFilesRead_.empty() ? passwordFiles_ : passwordFilesRead_) {
             names += (names.empty() ? "" : "\" or \"") + path;
         }
         return names;
     }
 
+    // Installed, a new database gets the user's own password, never the shared one beside the sample;
+    // a chosen --password-file is used as it is.
+    bool ownPasswordOnly() const { return context_.installed && !passwordFileChosen_; }
+
+    // The user's own password file: the first of the installed lookup order, when there is a second.
+    const std::string& ownPasswordFile() const
+    {
+        if (passwordFiles_.size() < 2) {
+            throw CommandError{1, "there is no settings folder of your own to keep a password file in"};
+        }
+        return passwordFiles_.front();
+    }
+
+    struct OwnPassword
+    {
+        std::string secret;
+        bool created;
+    };
+
+    // The user's own password, made first when the user has no password file.
+    OwnPassword ownPassword() const
+    {
+        const std::string& own = ownPasswordFile();
+        passwordFilesRead_ = {own};
+        platform::SecretRead read = platform::readSecretFile(own);
+        if (read.secret) {
+            return {std::move(*read.secret), false};
+        }
+        if (!read.refusal.empty()) {
+            throw CommandError{1, "the password file \"" + own + "\" cannot be used: " + read.refusal};
+        }
+        std::string password = generatePassword(context_.random);
+        createPasswordFile(own, password);
+        return {std::move(password), true};
+    }
+
+    void createPasswordFile(const std::string& path, const std::string& password) const
+    {
+        // An installed tool's first choice is the user's settings folder, which may not be there yet.
+        if (const std::filesystem::path folder = platform::utf8Path(path).parent_path(); !folder.empty()) {
+            (void)platform::makePrivateFolders(platform::utf8String(folder));
+        }
+        if (!platform::createSecretFile(path, password)) {
+            throw CommandError{1, "cannot create the password file \"" + path + "\""};
+        }
+        context_.out << "created the password file " << path << " (" << kWhoCanReadANewPasswordFile << ")";
+        if (ownPasswordOnly()) {
+            context_.out << "; the sample database keeps its own password in " << passwordFiles_.back();
+        }
+        context_.out << "\n";
+    }
+
     // The password new databases get: it must be there and fit Jet's 20 characters.
     std::string passwordForNewDatabase() const
     {
-        std::optional<std::string> secret = passwordIfAny();
-        if (!secret || secret->empty()) {
+        std::string password;
+        if (ownPasswordOnly()) {
+            password = ownPassword().secret;
+        } else if (std::vector<platform::FoundSecret> found = findPasswords(); !found.empty()) {
+            passwordFilesRead_ = {found.front().path};
+            password = std::move(found.front().secret);
+        }
+        if (password.empty()) {
             throw CommandError{1, noPasswordFound() + " in \"" + passwordFileNames() +
                                       "\" (run lumeno-signs new-password)"};
         }
-        refuseLongPassword(*secret);
-        return std::move(*secret);
+        refuseLongPassword(password);
+        return password;
     }
 
     void refuseLongPassword(const std::string& password) const
@@ -328,16 +413,34 @@ private:
         }
     }
 
+    // Opens with each readable password file's password in lookup order until one is accepted, once per
+    // password; without any, opens without one.
+    template <typename Open>
+    auto openWithEachPassword(const std::string& path, const Open& open) const
+    {
+        const std::vector<platform::FoundSecret> found = findPasswords();
+        for (std::size_t i = 0;; ++i) {
+            try {
+                return open(i < found.size() ? found[i].secret : std::string());
+            } catch (const platform::Failure& failure) {
+                if (failure.status() == platform::status::kAuthenticationFailed && i + 1 < found.size()) {
+                    continue;
+                }
+                for (const platform::FoundSecret& read : found) {
+                    passwordFilesRead_.push_back(read.path);
+                }
+                explainPasswordFailure(failure, path, !found.empty());
+                throw;
+            }
+        }
+    }
+
     // Opens any Jet 3 or Jet 4 file; one without a password needs no password file.
     platform::jet::Database openDatabase(const std::string& path) const
     {
-        const std::optional<std::string> secret = passwordIfAny();
-        try {
-            return platform::jet::Database::openFile(path, secret.value_or(std::string()));
-        } catch (const platform::Failure& failure) {
-            explainPasswordFailure(failure, path, secret.has_value());
-            throw;
-        }
+        return openWithEachPassword(path, [&path](const std::string& password) {
+            return platform::jet::Database::openFile(path, password);
+        });
     }
 
     // A refused password says which password file was tried, never the password.
@@ -518,15 +621,11 @@ private:
         }
 
         // The same connection, conversion and lookup as lumeno's sign window.
-        const std::optional<std::string> secret = passwordIfAny();
         platform::jet::JetConnection connection;
-        connection.setConnectionString(lumeno::DatabaseConnectionString(database, secret.value_or("")));
-        try {
+        openWithEachPassword(database, [&](const std::string& password) {
+            connection.setConnectionString(lumeno::DatabaseConnectionString(database, password));
             connection.open();
-        } catch (const platform::Failure& failure) {
-            explainPasswordFailure(failure, database, secret.has_value());
-            throw;
-        }
+        });
         const FixedDate clock(date);
         lumeno::DaySign daySign(connection, clock);
         const std::string sign = daySign.Getlumeno();
@@ -543,29 +642,182 @@ private:
     int newPassword()
     {
         expectArguments(0, 0);
-        if (const std::optional<platform::FoundSecret> existing = findPassword()) {
-            passwordFile_ = existing->path;
-            refuseLongPassword(existing->secret);
-            context_.out << "kept the existing password file " << existing->path << "\n";
+        if (ownPasswordOnly()) {
+            const OwnPassword own = ownPassword();
+            refuseLongPassword(own.secret);
+            if (!own.created) {
+                context_.out << "kept the existing password file " << ownPasswordFile() << "\n";
+            }
             return 0;
         }
-        // An installed tool's first choice is the user's settings folder, which may not be there yet.
-        const std::string& created = passwordFiles_.front();
-        if (const std::filesystem::path folder = platform::utf8Path(created).parent_path(); !folder.empty()) {
-            (void)platform::makePrivateFolders(platform::utf8String(folder));
+        const std::vector<platform::FoundSecret> existing = findPasswords();
+        if (existing.empty()) {
+            createPasswordFile(passwordFiles_.front(), generatePassword(context_.random));
+            return 0;
         }
-        if (!platform::createSecretFile(created, generatePassword(context_.random))) {
-            throw CommandError{1, "cannot create the password file \"" + created + "\""};
-        }
-        context_.out << "created the password file " << created << " (" << kWhoCanReadANewPasswordFile
-                     << ")\n";
+        passwordFilesRead_ = {existing.front().path};
+        refuseLongPassword(existing.front().secret);
+        context_.out << "kept the existing password file " << existing.front().path << "\n";
         return 0;
+    }
+
+    // lumeno.ini as lumeno reads it at its next start, and what becomes of it.
+    enum class SettingsState
+    {
+        Read,
+        Missing,
+        Unreadable,
+        Unusable
+    };
+
+    static const char* describe(SettingsState state)
+    {
+        switch (state) {
+        case SettingsState::Read:
+            return "read";
+        case SettingsState::Missing:
+            return "not there yet; lumeno starts with the defaults";
+        case SettingsState::Unreadable:
+            return "cannot be read; lumeno starts with the defaults";
+        case SettingsState::Unusable:
+            break;
+        }
+        return "cannot be used; lumeno replaces it with the defaults";
+    }
+
+    struct LumenoSettings
+    {
+        std::string path;
+        SettingsState state;
+        lumeno::Settings settings;
+    };
+
+    // How lumeno reads and writes its settings, through these files.
+    lumeno::SettingsEnvironment lumenoSettingsEnvironment(platform::FileStore& files) const
+    {
+        return {context_.toolFolder, files, *context_.codec,        *context_.regional,
+                context_.clock,      {},    context_.settingsFolder};
+    }
+
+    LumenoSettings readLumenoSettings() const
+    {
+        if (context_.settingsFolder.empty() || context_.codec == nullptr || context_.regional == nullptr) {
+            throw CommandError{1, "there is no settings folder to keep lumeno.ini in"};
+        }
+        LumenoSettings found;
+        lumeno::FrmFonts fonts;
+        UnwrittenFiles files(context_.files);
+        lumeno::ModIni ini(found.settings, fonts, lumenoSettingsEnvironment(files));
+        found.path = ini.settingsFilePath();
+        const platform::ReadStatus status = context_.files.readWhole(found.path).status;
+        ini.ReadSettings();
+        found.state = status == platform::ReadStatus::NotFound ? SettingsState::Missing
+                      : status != platform::ReadStatus::Ok     ? SettingsState::Unreadable
+                      : files.wouldWrite                       ? SettingsState::Unusable
+                                                               : SettingsState::Read;
+        return found;
+    }
+
+    // Sets line 1 of lumeno.ini, written as lumeno writes a text, and leaves every other byte as it is.
+    int use()
+    {
+        expectArguments(1, 1);
+        std::error_code unknown;
+        const std::string database =
+            platform::utf8String(std::filesystem::absolute(platform::utf8Path(args_[0]), unknown));
+        if (database.empty() || database.find_first_of("\r\n") != std::string::npos) {
+            throw CommandError{1, "\"" + args_[0] +
+                                      "\" cannot be kept in lumeno.ini, which holds one value a line"};
+        }
+        {
+            const platform::jet::Database opened = openDatabase(database);
+            SignRowReader rows(opened);
+            while (rows.next()) {
+            }
+        }
+
+        const LumenoSettings lumenoIni = readLumenoSettings();
+        if (lumenoIni.state != SettingsState::Read && lumenoIni.state != SettingsState::Missing) {
+            throw CommandError{1, lumenoIni.path + " " + describe(lumenoIni.state) + "; it is left as it is"};
+        }
+        lumeno::SettingsFieldWriter line;
+        line.writeText(database);
+        const std::string encoded = context_.codec->toSystem(line.text());
+        if (context_.codec->toInternal(encoded) != line.text()) {
+            throw CommandError{1, "\"" + database +
+                                      "\" holds characters that lumeno.ini's code page cannot hold"};
+        }
+
+        platform::FolderMakingFileStore files(context_.files);
+        if (lumenoIni.state == SettingsState::Missing) {
+            lumeno::Settings settings;
+            lumeno::FrmFonts fonts;
+            lumeno::ModIni ini(settings, fonts, lumenoSettingsEnvironment(files));
+            ini.SetDefaultSettings();
+            settings.DatabasePath = database;
+            ini.WriteSettings();
+        } else {
+            std::string bytes = context_.files.readWhole(lumenoIni.path).bytes;
+            bytes.replace(0, std::min(bytes.find_first_of("\r\n"), bytes.size()),
+                          encoded.substr(0, encoded.find_first_of("\r\n")));
+            (void)files.replaceWhole(lumenoIni.path, bytes);
+        }
+        const LumenoSettings written = readLumenoSettings();
+        if (written.state != SettingsState::Read || written.settings.DatabasePath != database) {
+            throw CommandError{1, "cannot write " + lumenoIni.path +
+                                      (files.lastFailure().empty() ? "" : ": " + files.lastFailure())};
+        }
+        context_.out << lumenoIni.path << " now names " << database << "\n";
+        return 0;
+    }
+
+    // What lumeno would use in this mode, and whether each opens; fails when the database does not.
+    int where()
+    {
+        expectArguments(0, 0);
+        const LumenoSettings lumenoIni = readLumenoSettings();
+        context_.out << "lumeno.ini: " << lumenoIni.path << " (" << describe(lumenoIni.state) << ")\n";
+
+        const std::string& database = lumenoIni.settings.DatabasePath;
+        std::string opens = "opens";
+        bool opened = true;
+        try {
+            (void)openDatabase(database);
+        } catch (const CommandError& error) {
+            opens = "does not open: " + error.message;
+            opened = false;
+        } catch (const platform::Failure& failure) {
+            opens = "does not open: " + failure.description();
+            opened = false;
+        }
+        context_.out << "database: " << database << " (" << opens << ")\n";
+
+        for (const std::string& path : passwordFiles_) {
+            const platform::SecretRead read = platform::readSecretFile(path);
+            std::string state = read.secret            ? passwordOpens(database, *read.secret)
+                                : read.refusal.empty() ? "not there"
+                                                       : "skipped: " + read.refusal;
+            context_.out << "password file: " << path << " (" << state << ")\n";
+        }
+        return opened ? 0 : 1;
+    }
+
+    static std::string passwordOpens(const std::string& database, const std::string& password)
+    {
+        try {
+            (void)platform::jet::Database::openFile(database, password);
+            return "opens the database";
+        } catch (const platform::Failure& failure) {
+            return failure.status() == platform::status::kAuthenticationFailed ? "does not open the database"
+                                                                               : "readable";
+        }
     }
 
     std::vector<std::string> args_;
     const CommandContext& context_;
     std::vector<std::string> passwordFiles_;
-    mutable std::string passwordFile_; // the one that was read
+    bool passwordFileChosen_ = false;
+    mutable std::vector<std::string> passwordFilesRead_; // for messages
     mutable bool passwordFileRefused_ = false;
 };
 

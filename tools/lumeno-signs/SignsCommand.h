@@ -3,6 +3,8 @@
 #include "Password.h"
 #include "platform/Clock.h"
 #include "platform/FileStore.h"
+#include "platform/RegionalSettings.h"
+#include "platform/TextCodec.h"
 
 #include <iosfwd>
 #include <string>
@@ -22,6 +24,12 @@ struct CommandContext
     // The password files in the order they are tried, the first one is where new-password writes;
     // none given means toolFolder/lumeno.password.
     std::vector<std::string> passwordFiles = {};
+    // Installed, the first password file is the user's own, the last the one shared with the sample.
+    bool installed = false;
+    // Where lumeno.ini lives and how lumeno reads it, for the commands about lumeno's own files.
+    std::string settingsFolder = {};
+    const platform::TextCodec* codec = nullptr;
+    const platform::RegionalSettings* regional = nullptr;
 };
 
 // Runs one command line (without the program name). Returns the exit status: 0 success, 1 failure,

@@ -1,10 +1,13 @@
 #include "SignsCommand.h"
 
 #include "lumeno/calendar/CopticCalendar.h"
+#include "lumeno/settings/ModIni.h"
 #include "platform/jet/JetText.h"
 #include "platform/jet/JetWriter.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFileStore.h"
+#include "platform/posix/PosixRegionalSettings.h"
+#include "platform/posix/PosixTextCodec.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <cerrno>
@@ -104,7 +107,7 @@ protected:
                                 [&engine](std::uint32_t bound) {
                                     return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(engine);
                                 },
-                                passwordFiles});
+                                passwordFiles, installed, folder, &codec, &regional});
     }
 
     std::string write(const std::string& name, const std::string& text) const
@@ -130,10 +133,13 @@ protected:
 
     std::string folder;
     std::vector<std::string> passwordFiles; // none: the folder's own
+    bool installed = false;
     // The tool works on real files and today's date, as it does when run.
     platform::posix::PosixFileStore files;
     platform::FileStore* store = &files;
     const platform::posix::PosixClock clock;
+    platform::posix::PosixTextCodec codec{"UTF-8"};
+    const platform::posix::PosixRegionalSettings regional{codec, "%d/%m/%Y"};
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -158,35 +164,223 @@ TEST_F(SignsCommandTest, NewPasswordIsMadeOnceForItsOwnerOnly)
     EXPECT_EQ(first, second);
 }
 
-// Installed, the user's password file comes first, the system's second; new-password makes the user's.
-TEST_F(SignsCommandTest, PasswordFilesAreTriedInOrder)
+// Installed, the user's password file comes first and the shared one beside the sample second. Each
+// database opens with the first password it accepts, and a new database gets the user's own password.
+TEST_F(SignsCommandTest, InstalledEachDatabaseOpensWithItsOwnPassword)
 {
     const std::string user = folder + "/config/lumeno/lumeno.password";
     const std::string system = folder + "/etc/lumeno.password";
-    passwordFiles = {user, system};
-    const std::string database = folder + "/Database/Velmora.mdb";
     const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
-
-    EXPECT_EQ(run({"create", database, source}), 1);
-    expectOneLineError("no database password in \"" + user + "\" or \"" + system + "\"");
-
+    const std::string sample = folder + "/Database/Velmora.mdb";
+    const std::string own = folder + "/own.mdb";
     fs::create_directory(folder + "/etc");
     std::ofstream(system) << "Ab1!cD2efG3h\n";
-    ASSERT_EQ(run({"create", database, source}), 0) << err.str();
-    ASSERT_EQ(run({"new-password"}), 0);
-    EXPECT_EQ(out.str(), "kept the existing password file " + system + "\n");
-    EXPECT_FALSE(fs::exists(folder + "/config"));
+    ASSERT_EQ(run({"--password-file", system, "create", sample, source}), 0) << err.str();
+    EXPECT_FALSE(fs::exists(folder + "/config")) << "a chosen password file is used as it is";
+    passwordFiles = {user, system};
+    installed = true;
+    const std::string createdUser = "created the password file " + user +
+                                    " (readable by its owner only); the sample database keeps its own "
+                                    "password in " +
+                                    system + "\n";
 
-    fs::remove(system);
-    ASSERT_EQ(run({"new-password"}), 0) << err.str();
+    ASSERT_EQ(run({"create", own, source}), 0) << err.str();
+    EXPECT_EQ(out.str(), createdUser + "created " + own + " with 1 signs\n");
     struct stat info
     {};
     ASSERT_EQ(stat((folder + "/config/lumeno").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(stat(user.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(run({"check", database}), 1);
-    expectOneLineError("the password does not match \"" + database + "\" (password file \"" + user + "\")");
+    for (const std::string& database : {sample, own}) {
+        EXPECT_EQ(run({"export", database}), 0) << err.str();
+    }
+    EXPECT_EQ(run({"--password-file", system, "export", own}), 1) << "not the shared password";
+    ASSERT_EQ(run({"new-password"}), 0);
+    EXPECT_EQ(out.str(), "kept the existing password file " + user + "\n");
+
+    // A user without a file of their own gets one, though the shared one is there.
+    fs::remove(user);
+    ASSERT_EQ(run({"new-password"}), 0) << err.str();
+    EXPECT_EQ(out.str(), createdUser);
+    EXPECT_EQ(run({"export", sample}), 0) << err.str();
+    std::ofstream(user) << "Zz9!Yy8Xx7Ww6Vv5\n"; // another password than own.mdb's
+    EXPECT_EQ(run({"export", own}), 1);
+    expectOneLineError("the password does not match \"" + own + "\" (password file \"" + user + "\" or \"" +
+                       system + "\")");
+
+    // Without any password file, the files looked for are named.
+    fs::remove(user);
+    fs::remove(system);
+    EXPECT_EQ(run({"check", sample}), 1);
+    expectOneLineError("has a database password and there is no database password in \"" + user + "\" or \"" +
+                       system + "\"");
+
+    // A file of the user's that cannot be used is not replaced, nor is the shared password taken instead.
+    std::ofstream(system) << "Ab1!cD2efG3h\n";
+    fs::create_directory(user);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"create", "--force", own, source},
+          std::vector<std::string>{"new-password"}}) {
+        SCOPED_TRACE(command.front());
+        EXPECT_EQ(run(command), 1);
+        expectOneLineError("the password file \"" + user + "\" cannot be used: Is a directory");
+    }
+    EXPECT_EQ(run({"export", own}), 1) << "own.mdb was left as it was";
+    expectOneLineError("the password does not match");
+}
+
+// A copy of its own: one password file beside the tool, made by new-password, needed by create.
+TEST_F(SignsCommandTest, PortableCreateNeedsThePasswordFileBesideTheTool)
+{
+    const std::string database = folder + "/Database/Velmora.mdb";
+    const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
+    EXPECT_EQ(run({"create", database, source}), 1);
+    expectOneLineError("no database password in \"" + folder +
+                       "/lumeno.password\" (run lumeno-signs new-password)");
+    EXPECT_FALSE(fs::exists(folder + "/lumeno.password"));
+    ASSERT_EQ(run({"new-password"}), 0);
+    EXPECT_EQ(out.str(),
+              "created the password file " + folder + "/lumeno.password (readable by its owner only)\n");
+    EXPECT_EQ(run({"create", database, source}), 0) << err.str();
+}
+
+// where names the files lumeno would use and says which open; it writes nothing, not even where lumeno
+// would replace an unusable lumeno.ini.
+TEST_F(SignsCommandTest, WhereNamesLumenosFilesAndWhetherEachOpens)
+{
+    const std::string user = folder + "/config/lumeno.password";
+    const std::string system = write("system.password", "Ab1!cD2efG3h\n");
+    const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
+    const std::string sample = folder + "/Database/Velmora.mdb";
+    const std::string own = folder + "/own.mdb";
+    const std::string ini = folder + "/lumeno.ini";
+    ASSERT_EQ(run({"--password-file", system, "create", sample, source}), 0) << err.str();
+    passwordFiles = {user, system};
+    installed = true;
+    const auto lumenoIniNaming = [&](const std::string& database) {
+        lumeno::Settings settings;
+        lumeno::FrmFonts fonts;
+        lumeno::ModIni writer(settings, fonts, {folder, files, codec, regional, clock, {}, folder});
+        writer.SetDefaultSettings();
+        settings.DatabasePath = database;
+        writer.WriteSettings();
+    };
+    const auto lines = [](std::initializer_list<std::string> each) {
+        std::string text;
+        for (const std::string& line : each) {
+            text += line + "\n";
+        }
+        return text;
+    };
+
+    EXPECT_EQ(run({"where"}), 0) << err.str();
+    EXPECT_EQ(out.str(), lines({"lumeno.ini: " + ini + " (not there yet; lumeno starts with the defaults)",
+                                "database: " + sample + " (opens)", "password file: " + user + " (not there)",
+                                "password file: " + system + " (opens the database)"}));
+
+    ASSERT_EQ(run({"create", own, source}), 0) << err.str();
+    lumenoIniNaming(own);
+    EXPECT_EQ(run({"where"}), 0) << err.str();
+    EXPECT_EQ(out.str(), lines({"lumeno.ini: " + ini + " (read)", "database: " + own + " (opens)",
+                                "password file: " + user + " (opens the database)",
+                                "password file: " + system + " (does not open the database)"}));
+
+    write("lumeno.ini", "not a settings file\r\n");
+    EXPECT_EQ(run({"where"}), 0) << err.str();
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
+              "lumeno.ini: " + ini + " (cannot be used; lumeno replaces it with the defaults)");
+    EXPECT_NE(out.str().find("database: " + sample + " (opens)"), std::string::npos) << out.str();
+    EXPECT_EQ(files.readWhole(ini).bytes, "not a settings file\r\n");
+    EXPECT_FALSE(fs::exists(ini + ".bak"));
+
+    lumenoIniNaming(folder + "/gone.mdb");
+    fs::remove(user);
+    fs::create_directory(user);
+    EXPECT_EQ(run({"where"}), 1);
+    EXPECT_NE(out.str().find("database: " + folder + "/gone.mdb (does not open: "), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("password file: " + user + " (skipped: Is a directory)\n"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("Ab1!"), std::string::npos) << "never a password";
+}
+
+// use replaces line 1 of lumeno.ini and nothing else, makes a missing file whole, and refuses, leaving the
+// file as it was, what lumeno could not open or lumeno.ini could not keep.
+TEST_F(SignsCommandTest, UseSetsLineOneOfLumenoIni)
+{
+    const std::string source = write("s.tsv", "Month\tDay\t4\t3\n1\t1\ta\tb\n");
+    const std::string ini = folder + "/lumeno.ini";
+    ASSERT_EQ(run({"new-password"}), 0);
+    const std::string own = folder + "/own, \"signs\".mdb"; // quoted in lumeno.ini
+    ASSERT_EQ(run({"create", own, source}), 0) << err.str();
+    const auto lineEnds = [](const std::string& text) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+            ++count;
+        }
+        return count;
+    };
+
+    ASSERT_EQ(run({"use", own}), 0) << err.str();
+    EXPECT_EQ(out.str(), ini + " now names " + own + "\n");
+    std::string written = files.readWhole(ini).bytes;
+    EXPECT_EQ(written.substr(0, written.find('\r')), "\"" + folder + "/own, \"\"signs\"\".mdb\"");
+    EXPECT_EQ(lineEnds(written), 203u);
+
+    // Line 2 quoted where lumeno would not quote it: the rest stays as the user left it.
+    const std::string rest = written.substr(written.find("\r\n"));
+    const std::string line2 = rest.substr(2, rest.find("\r\n", 2) - 2);
+    std::string edited = "old line 1" + rest;
+    edited.replace(edited.find(line2), line2.size(), "\"" + line2 + "\"");
+    write("lumeno.ini", edited);
+    const std::string sample = folder + "/Database/Velmora.mdb";
+    ASSERT_EQ(run({"create", sample, source}), 0) << err.str();
+    ASSERT_EQ(run({"use", sample}), 0) << err.str();
+    EXPECT_EQ(files.readWhole(ini).bytes, sample + edited.substr(edited.find("\r\n")));
+
+    const std::string days = write(
+        "days.mdb", platform::jet::writeJet4Database({"FLASHSIGN",
+                                                      {{"Month", platform::jet::ColumnType::LongInteger},
+                                                       {"Day", platform::jet::ColumnType::LongInteger}},
+                                                      {{std::int64_t{1}, std::int64_t{1}}}},
+                                                     {}));
+    const std::string otherPassword = write("other.password", "Zz9!Yy8Xx7Ww6Vv5\n");
+    struct Refused
+    {
+        const char* why;
+        std::vector<std::string> command;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {"a missing database", {"use", folder + "/gone.mdb"}, "gone.mdb"},
+        {"a wrong password",
+         {"--password-file", otherPassword, "use", sample},
+         "the password does not match"},
+        {"no usable FLASHSIGN", {"use", days}, "FLASHSIGN"},
+        {"a line break", {"use", folder + "/two\nlines.mdb"}, "one value a line"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.why);
+        const std::string before = files.readWhole(ini).bytes;
+        EXPECT_EQ(run(c.command), 1);
+        expectOneLineError(c.says);
+        EXPECT_EQ(files.readWhole(ini).bytes, before);
+    }
+
+    // A code page without Arabic letters cannot keep such a path.
+    const std::string arabic = folder + "/\u0644\u0648\u0645.mdb";
+    ASSERT_EQ(run({"create", arabic, source}), 0) << err.str();
+    codec = platform::posix::PosixTextCodec("WINDOWS-1252");
+    EXPECT_EQ(run({"use", arabic}), 1);
+    expectOneLineError("code page");
+    codec = platform::posix::PosixTextCodec("UTF-8");
+
+    // A file lumeno would replace with the defaults is left alone.
+    write("lumeno.ini", "not a settings file\r\n");
+    EXPECT_EQ(run({"use", sample}), 1);
+    expectOneLineError("cannot be used");
+    EXPECT_EQ(files.readWhole(ini).bytes, "not a settings file\r\n");
 }
 
 TEST_F(SignsCommandTest, CreatesExportsAndChecksADatabase)

@@ -3,6 +3,8 @@
 #include "platform/testing/TemporaryFolder.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileStore.h"
+#include "platform/win32/Win32RegionalSettings.h"
+#include "platform/win32/Win32TextCodec.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -43,9 +45,11 @@ protected:
         err.str({});
         std::mt19937 engine(1);
         return runSignsCommand(arguments,
-                               {folder, files, clock, out, err, [&engine](std::uint32_t bound) {
+                               {folder, files, clock, out, err,
+                                [&engine](std::uint32_t bound) {
                                     return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(engine);
-                                }});
+                                },
+                                passwordFiles, installed, settingsFolder, &codec, &regional});
     }
 
     std::vector<std::string> databaseFolderNames() const
@@ -71,6 +75,12 @@ protected:
     }
 
     std::string folder;
+    std::vector<std::string> passwordFiles; // none: the folder's own
+    bool installed = false;
+    std::string settingsFolder;
+    // lumeno.ini in the Arabic code page, as on a machine set up for Arabic.
+    const platform::win32::Win32TextCodec codec{1256};
+    const platform::win32::Win32RegionalSettings regional{"dd/MM/yyyy"};
     // The tool works on real files and today's date, as it does when run.
     platform::win32::Win32FileStore files;
     const platform::win32::Win32Clock clock;
@@ -141,6 +151,48 @@ TEST_F(WindowsCommandTest, ReplacesOnlyWithForceAndTidiesWhatAKilledRunLeft)
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
+}
+
+// Under Program Files: the user's password in %APPDATA%\lumeno beside lumeno.ini, the shared one beside
+// the program. A new database gets the user's own; use and where work on the user's lumeno.ini.
+TEST_F(WindowsCommandTest, InstalledAUsersOwnDatabaseGetsTheirOwnPasswordAndBecomesLumenos)
+{
+    const std::string shared = folder + "/lumeno.password";
+    std::ofstream(fromUtf8(shared)) << "Ab1!cD2efG3h\n"; // not what new-password makes here
+    const std::string sample = folder + "/Database/Velmora.mdb";
+    ASSERT_EQ(run({"--password-file", shared, "create", sample, LUMENO_SAMPLE_SIGNS}), 0) << err.str();
+    settingsFolder = folder + "/AppData/lumeno";
+    const std::string own = settingsFolder + "/lumeno.password";
+    passwordFiles = {own, shared};
+    installed = true;
+
+    fs::create_directories(fromUtf8(folder + "/\u062a\u0648\u0642\u064a\u0639\u0627\u062a"));
+    const std::string mine = folder + "/\u062a\u0648\u0642\u064a\u0639\u0627\u062a/Velmora.mdb";
+    ASSERT_EQ(run({"create", mine, LUMENO_SAMPLE_SIGNS}), 0) << err.str();
+    EXPECT_EQ(out.str().rfind("created the password file " + own, 0), 0u) << out.str();
+    EXPECT_EQ(run({"--password-file", shared, "check", mine}), 1) << "not the shared password";
+    for (const std::string& database : {sample, mine}) {
+        EXPECT_EQ(run({"check", database}), 0) << err.str();
+    }
+
+    ASSERT_EQ(run({"use", mine}), 0) << err.str();
+    const std::string said = out.str();
+    const std::string ini = settingsFolder + "/lumeno.ini";
+    ASSERT_EQ(said.rfind(ini + " now names ", 0), 0u) << said;
+    const std::string stored = said.substr(ini.size() + 11, said.size() - ini.size() - 12);
+    EXPECT_EQ(run({"where"}), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "lumeno.ini: " + ini + " (read)\ndatabase: " + stored + " (opens)\npassword file: " + own +
+                  " (opens the database)\npassword file: " + shared + " (does not open the database)\n");
+    const std::string bytes = files.readWhole(ini).bytes;
+    EXPECT_EQ(bytes.substr(0, bytes.find('\r')), codec.toSystem(stored)) << "line 1 in the code page";
+
+    // A Greek letter has no place in code page 1256.
+    fs::create_directories(fromUtf8(folder + "/\u03b1"));
+    ASSERT_EQ(run({"create", folder + "/\u03b1/Velmora.mdb", LUMENO_SAMPLE_SIGNS}), 0) << err.str();
+    EXPECT_EQ(run({"use", folder + "/\u03b1/Velmora.mdb"}), 1);
+    EXPECT_NE(err.str().find("code page"), std::string::npos) << err.str();
+    EXPECT_EQ(files.readWhole(ini).bytes, bytes);
 }
 
 } // namespace

@@ -47,6 +47,32 @@ if [ ! -e /etc/lumeno/lumeno.password ]; then
     esac
 fi
 
+# A user without a password file of their own gets one for a new database, never the shared password,
+# and both databases open. where names the files used.
+fresh=$scratch/fresh
+own=$fresh/lumeno/lumeno.password
+"$tool" --password-file "$password" export "$database" "$scratch/signs.tsv"
+run_fresh() { (cd / && XDG_CONFIG_HOME="$fresh" HOME="$scratch/home" "$installed" "$@"); }
+got=$(run_fresh create "$scratch/own.mdb" "$scratch/signs.tsv") || fail "create without a password file"
+case $got in
+    "created the password file $own (readable by its owner only); the sample database keeps its own password in /etc/lumeno/lumeno.password"$'\n'"created $scratch/own.mdb with "*) ;;
+    *) fail "create: unexpected output: $got" ;;
+esac
+[ "$(stat -c %a "$own")" = 600 ] || fail "the user's password file is not the owner's alone"
+cmp -s "$own" "$password" && fail "the new database got the shared password"
+run_fresh show --date 2024-01-09 --db "$scratch/own.mdb" >/dev/null || fail "show of the user's own database"
+got=$(run_fresh new-password) || fail "new-password with a password file of the user's"
+[ "$got" = "kept the existing password file $own" ] || fail "new-password: unexpected output: $got"
+cp "$password" "$own"
+got=$(run_fresh where) || fail "where"
+expected_where="lumeno.ini: $fresh/lumeno/lumeno.ini (not there yet; lumeno starts with the defaults)
+database: $scratch/usr/share/lumeno/Database/Velmora.mdb (opens)
+password file: $own (opens the database)"
+case $got in
+    "$expected_where"*) ;;
+    *) fail "where: expected '$expected_where', got '$got'" ;;
+esac
+
 # Nothing is written into the installed layout.
 [ "$(find "$scratch/usr" -printf '%p %s %T@\n' | sort)" = "$layout" ] || fail "the layout was changed"
 echo "ok"

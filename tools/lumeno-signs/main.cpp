@@ -4,6 +4,8 @@
 #include "platform/ProgramLocations.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFileStore.h"
+#include "platform/posix/PosixRegionalSettings.h"
+#include "platform/posix/PosixTextCodec.h"
 
 #include <clocale>
 #include <iostream>
@@ -16,6 +18,11 @@ int main(int argc, char* argv[])
     const platform::ProgramLocations locations = platform::currentProgramLocations();
     platform::posix::PosixFileStore files;
     const platform::posix::PosixClock clock;
-    return signs::runSignsCommand(arguments, {locations.dataFolder, files, clock, std::cout, std::cerr,
-                                              signs::systemRandom(), locations.passwordFiles});
+    // lumeno.ini is read as lumeno reads it, in the locale's code page.
+    const platform::posix::PosixTextCodec codec;
+    const platform::posix::PosixRegionalSettings regional(codec);
+    return signs::runSignsCommand(arguments,
+                                  {locations.dataFolder, files, clock, std::cout, std::cerr,
+                                   signs::systemRandom(), locations.passwordFiles, locations.installed,
+                                   locations.settingsFolder, &codec, &regional});
 }

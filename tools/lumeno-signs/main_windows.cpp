@@ -5,6 +5,8 @@
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileStore.h"
+#include "platform/win32/Win32RegionalSettings.h"
+#include "platform/win32/Win32TextCodec.h"
 
 #include <iostream>
 
@@ -59,9 +61,13 @@ int main()
     const platform::ProgramLocations locations = platform::currentProgramLocations();
     platform::win32::Win32FileStore files;
     const platform::win32::Win32Clock clock;
-    const int status =
-        signs::runSignsCommand(utf8Arguments(), {locations.dataFolder, files, clock, std::cout, std::cerr,
-                                                 signs::systemRandom(), locations.passwordFiles});
+    // lumeno.ini is read as lumeno reads it, in the user's code page.
+    const platform::win32::Win32TextCodec codec;
+    const platform::win32::Win32RegionalSettings regional;
+    const int status = signs::runSignsCommand(utf8Arguments(), {locations.dataFolder, files, clock, std::cout,
+                                                                std::cerr, signs::systemRandom(),
+                                                                locations.passwordFiles, locations.installed,
+                                                                locations.settingsFolder, &codec, &regional});
     std::cout.flush();
     return status;
 }
