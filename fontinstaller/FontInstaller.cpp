@@ -14,7 +14,7 @@ constexpr std::uint32_t kPlatformWindows = 1;
 constexpr std::uint32_t kPlatformNt = 2;
 constexpr const char* kTrueTypeSuffix = " (TrueType)";
 constexpr const char* kProfile = "win.ini";
-constexpr const char* kMoreFontsAddress = "https://wiki.debian.org/Fonts";
+constexpr const char* kMoreFontsAddress = "https://software.sil.org/fonts/";
 
 struct Substitute
 {

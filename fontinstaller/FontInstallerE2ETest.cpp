@@ -76,7 +76,7 @@ TEST_F(FontInstallerOnLinux, InstallsRegistersAndRemovesRealFonts)
     const auto [output, status] = run(installer);
     EXPECT_EQ(status, 255) << "the exit code is -1";
     EXPECT_EQ(output, "Glyphwick font Installer: Fonts are now installed.\nFor more fonts see "
-                      "https://wiki.debian.org/Fonts\n");
+                      "https://software.sil.org/fonts/\n");
     EXPECT_TRUE(fs::exists(root + "/" + fonts + "DejaVuSans.ttf"));
     EXPECT_TRUE(fs::exists(root + "/" + fonts + "DejaVuSerif.TTF"));
     EXPECT_EQ(contentOf("home/.config/fontinstaller/HKEY_LOCAL_MACHINE.reg"),
@@ -120,7 +120,7 @@ TEST_F(FontInstallerOnLinux, WithADisplayThatIsNotThereSpeaksOnStandardError)
     const auto [output, status] = run("DISPLAY=:99999 " + installer);
     EXPECT_EQ(status, 255) << output;
     EXPECT_EQ(output, "Glyphwick font Installer: Fonts are now installed.\nFor more fonts see "
-                      "https://wiki.debian.org/Fonts\n");
+                      "https://software.sil.org/fonts/\n");
     EXPECT_TRUE(fs::exists(root + "/" + fonts + "DejaVuSans.ttf"));
 }
 

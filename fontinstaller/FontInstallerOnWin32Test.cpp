@@ -38,7 +38,7 @@ public:
 constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kFontsKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 const std::string kInstalled = "Glyphwick font Installer: Fonts are now installed.\r\nFor more fonts see "
-                               "https://wiki.debian.org/Fonts";
+                               "https://software.sil.org/fonts/";
 
 class FontInstallerOnWin32 : public ::testing::Test
 {

@@ -235,7 +235,7 @@ TEST_F(Installer, InstallsEveryFontInOrderAndEndsWithOneNotice)
                   "flush " + std::string(kNtFonts),
                   "flush win.ini",
                   "message Glyphwick font Installer: Fonts are now installed.\r\nFor more fonts see "
-                  "https://wiki.debian.org/Fonts",
+                  "https://software.sil.org/fonts/",
                   "font change notice",
                   "close " + std::string(kNtFonts),
               }));

@@ -140,7 +140,7 @@ but found
 $3"
 }
 
-installed_message='Glyphwick font Installer: Fonts are now installed.\r\nFor more fonts see https://wiki.debian.org/Fonts'
+installed_message='Glyphwick font Installer: Fonts are now installed.\r\nFor more fonts see https://software.sil.org/fonts/'
 
 # Nothing of ours is there before.
 expect_equal "registry value before" "" "$(registry_value "$fonts_key" "Lumeno Wine Sans Book (TrueType)")"

@@ -15,7 +15,8 @@ public:
     virtual char separator() const = 0;
     virtual std::string currentDirectory() const = 0;
     // Names (without folder) of the regular files in `folder` that match `pattern` ("*.ttf": ending in
-    // ".ttf" in any letter case), in a repeatable order.
+    // ".ttf" in any letter case). Windows gives them in the order of its search, so the fonts installed
+    // before a failed copy are those its own installers would have installed; POSIX, by name.
     virtual std::vector<std::string> findFiles(const std::string& folder,
                                                const std::string& pattern) const = 0;
     // Copies a whole file, or nothing of it; false when it cannot. The copy is safe on disk only once

@@ -11,8 +11,8 @@
 namespace platform {
 
 // Where a program keeps its settings, finds its shipped files and looks for the database password.
-// Paths are UTF-8 with '/' between their parts, folders without a trailing '/'. Each system's backend
-// supplies the functions declared here, and its own rules for an installed copy.
+// Paths are UTF-8 in the system's own form (SystemPath.h), folders without a trailing separator. Each
+// system's backend supplies the functions declared here, and its own rules for an installed copy.
 struct ProgramLocations
 {
     bool installed = false;

@@ -10,7 +10,8 @@ class ProgramServices
 public:
     virtual ~ProgramServices() = default;
 
-    // The folder of the program's shipped files, without a trailing '/': the executable's own folder, or
+    // The folder of the program's shipped files, in the system's own form and without a trailing
+    // separator: the executable's own folder, or
     // <prefix>/share/lumeno for a program installed in <prefix>/bin.
     virtual std::string programFolder() const = 0;
     // Records the program's help file.

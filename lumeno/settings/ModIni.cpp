@@ -226,13 +226,15 @@ void ModIni::WriteSettings()
 void ModIni::SetDefaultSettings()
 {
     Settings& s = settings_;
-    const std::string& folder = env_.programFolder;
-    s.DatabasePath = folder + "/Database/Velmora.mdb";
-    s.RootFolder = folder + "//";
-    s.ImagesFolder = folder + "/Images/";
-    s.MapsFolder = folder + "/Maps/";
-    s.ExplainFolder = folder + "/Explain/";
-    s.AudioFolder = folder + "/Audio/";
+    const auto inProgramFolder = [this](std::string_view relative) {
+        return platform::joinedPath(env_.programFolder, relative);
+    };
+    s.DatabasePath = inProgramFolder("/Database/Velmora.mdb");
+    s.RootFolder = inProgramFolder("//");
+    s.ImagesFolder = inProgramFolder("/Images/");
+    s.MapsFolder = inProgramFolder("/Maps/");
+    s.ExplainFolder = inProgramFolder("/Explain/");
+    s.AudioFolder = inProgramFolder("/Audio/");
 
     s.Language = 1;
     s.CarriedNumber = 2;

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/FileStore.h"
 #include "platform/RegionalSettings.h"
+#include "platform/SystemPath.h"
 #include "platform/TextCodec.h"
 
 #include <functional>
@@ -19,7 +20,8 @@ FontBlock fontBlockOf(const FontHolder& holder);
 // What the settings module needs of the platform.
 struct SettingsEnvironment
 {
-    // The program's shipped files, without a trailing '/': the defaults' paths and "appdir" name it.
+    // The program's shipped files, in the system's own form and without a trailing separator: the
+    // defaults' paths and "appdir" name it.
     std::string programFolder;
     platform::FileStore& files;
     const platform::TextCodec& codec;
@@ -53,7 +55,8 @@ public:
 
     std::string settingsFilePath() const
     {
-        return (env_.settingsFolder.empty() ? env_.programFolder : env_.settingsFolder) + "/lumeno.ini";
+        return platform::joinedPath(env_.settingsFolder.empty() ? env_.programFolder : env_.settingsFolder,
+                                    "/lumeno.ini");
     }
     std::string backupFilePath() const { return settingsFilePath() + ".bak"; }
 

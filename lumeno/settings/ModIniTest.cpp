@@ -610,6 +610,39 @@ TEST_F(SettingsFile, ReadOnlyFileIsLeftAloneSilently)
     EXPECT_EQ(settings.Language, 1);
 }
 
+#ifdef _WIN32
+// A program folder in Windows' own form: the defaults and "appdir" add to it in the same form, so no path
+// mixes the two separators.
+TEST(SettingsFileOnWindows, PathsKeepTheProgramFoldersBackslashes)
+{
+    const std::string folder = "C:\\Program Files\\lumeno";
+    const std::string iniPath = folder + "\\lumeno.ini";
+    FakeFileStore files;
+    FixedClock clock;
+    FakeRegionalSettings regional;
+    IdentityCodec codec;
+    Settings settings;
+    FrmFonts fonts;
+    ModIni firstStart(settings, fonts, {folder, files, codec, regional, clock});
+    firstStart.ReadSettings();
+    firstStart.WriteSettings();
+    ASSERT_EQ(files.files.count(iniPath), 1u);
+    std::vector<std::string> lines = splitLines(files.files[iniPath]);
+    ASSERT_EQ(lines.size(), 203u);
+    const std::vector<std::string> paths(lines.begin(), lines.begin() + 7);
+    EXPECT_EQ(paths, (std::vector<std::string>{
+                         "C:\\Program Files\\lumeno\\Database\\Velmora.mdb", "C:\\Program Files\\lumeno\\\\",
+                         "C:\\Program Files\\lumeno\\Images\\", "C:\\Program Files\\lumeno\\Maps\\",
+                         "C:\\Program Files\\lumeno\\Explain\\", "", "C:\\Program Files\\lumeno\\Audio\\"}));
+
+    lines[2] = "appdir\\Images\\";
+    files.files[iniPath] = joinLines(lines);
+    Settings reread;
+    ModIni(reread, fonts, {folder, files, codec, regional, clock}).ReadSettings();
+    EXPECT_EQ(reread.ImagesFolder, "C:\\Program Files\\lumeno\\Images\\");
+}
+#endif
+
 // The POSIX code page codec; Windows has its own, with its backend.
 #ifndef _WIN32
 TEST_F(SettingsFile, TextsAreStoredInTheSystemCodePage)

@@ -1,6 +1,7 @@
 #include "ModMain.h"
 
 #include "lumeno/calendar/DatabaseConnectionString.h"
+#include "platform/SystemPath.h"
 
 #include <exception>
 #include <future>
@@ -67,7 +68,7 @@ void ModMain::Main()
     for (;;) {
         try {
             env_.showSignWindow();
-            env_.program.setHelpFile(env_.program.programFolder() + "/help/velmora.chm");
+            env_.program.setHelpFile(platform::joinedPath(env_.program.programFolder(), "/help/velmora.chm"));
             return;
         } catch (const platform::Failure& failure) {
             handleFailure(failure);

@@ -43,6 +43,14 @@ protected:
     PosixInstallerFiles files;
 };
 
+TEST_F(PosixInstallerFilesTest, FindsFilesInNameOrder)
+{
+    for (const char* name : {"b.ttf", "A.TTF", "c.Ttf", "a.ttf"}) {
+        write(name, "x");
+    }
+    EXPECT_EQ(files.findFiles(root, "*.ttf"), (std::vector<std::string>{"A.TTF", "a.ttf", "b.ttf", "c.Ttf"}));
+}
+
 TEST_F(PosixInstallerFilesTest, FindsLinksToFiles)
 {
     write("b.ttf", "x");

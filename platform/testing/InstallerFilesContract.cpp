@@ -1,5 +1,6 @@
 #include "InstallerFilesContract.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,14 +33,16 @@ std::string InstallerFilesContract::contentOf(const std::string& name) const
 
 namespace {
 
-TEST_P(InstallerFilesContract, FindsFilesEndingInTheExtensionInAnyCaseInNameOrder)
+// Which files; each backend's own test checks their order.
+TEST_P(InstallerFilesContract, FindsFilesEndingInTheExtensionInAnyCase)
 {
     for (const char* name : {"b.ttf", "A.TTF", "c.Ttf", "d.otf", "ttf", "e.ttf.bak"}) {
         write(name, "x");
     }
     std::filesystem::create_directory(pathOf("folder.ttf"));
-    EXPECT_EQ(files->findFiles(temporary.path(), "*.ttf"),
-              (std::vector<std::string>{"A.TTF", "b.ttf", "c.Ttf"}));
+    std::vector<std::string> found = files->findFiles(temporary.path(), "*.ttf");
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"A.TTF", "b.ttf", "c.Ttf"}));
     EXPECT_TRUE(files->findFiles(pathOf("missing"), "*.ttf").empty());
     EXPECT_TRUE(files->findFiles(pathOf("fonts"), "*.ttf").empty());
 }

@@ -87,7 +87,6 @@ std::vector<std::string> Win32InstallerFiles::findFiles(const std::string& folde
         }
     } while (FindNextFileA(search, &found) != 0);
     FindClose(search);
-    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/testing/InstallerFilesContract.h"
 #include "platform/testing/TemporaryFolder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -51,14 +53,41 @@ protected:
     Win32InstallerFiles files;
 };
 
-TEST_F(Win32InstallerFilesTest, FindsOnlyFilesWhoseLongNameEndsInTheExtension)
+// The names ending in ".ttf" as a search of every file in the folder returns them: the order depends on
+// the disk.
+std::vector<std::string> searchOrder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        std::string lower = found.cFileName;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && lower.size() > 4 &&
+            lower.compare(lower.size() - 4, 4, ".ttf") == 0) {
+            names.emplace_back(found.cFileName);
+        }
+    } while (FindNextFileA(search, &found) != 0);
+    FindClose(search);
+    return names;
+}
+
+TEST_F(Win32InstallerFilesTest, FindsOnlyFilesWhoseLongNameEndsInTheExtensionInTheSearchsOrder)
 {
     // "x.ttfx" and "e.ttf.bak" match "*.ttf" through their 8.3 names where the
     // file system makes them.
-    for (const char* name : {"b.ttf", "caf\xe9.ttf", "e.ttf.bak", "x.ttfx"}) {
+    for (const char* name :
+         {"m.ttf", "b.ttf", "caf\xe9.ttf", "e.ttf.bak", "x.ttfx", "Z.TTF", "a.ttf", "k.ttf"}) {
         write(name, "x");
     }
-    EXPECT_EQ(files.findFiles(root, "*.ttf"), (std::vector<std::string>{"b.ttf", "caf\xe9.ttf"}));
+    std::vector<std::string> found = files.findFiles(root, "*.ttf");
+    EXPECT_EQ(found, searchOrder(root));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"Z.TTF", "a.ttf", "b.ttf", "caf\xe9.ttf", "k.ttf", "m.ttf"}));
 }
 
 // As the system holds a loaded font: open, and shared for reading only.

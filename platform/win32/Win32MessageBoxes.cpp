@@ -9,7 +9,19 @@
 namespace platform::win32 {
 namespace {
 
-UINT styleOf(MessageButtons buttons, MessageIcon icon)
+bool firstStrongIsRightToLeft(const std::vector<WORD>& types)
+{
+    for (const WORD type : types) {
+        if (type == C2_RIGHTTOLEFT || type == C2_LEFTTORIGHT) {
+            return type == C2_RIGHTTOLEFT;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+unsigned int messageBoxStyle(MessageButtons buttons, MessageIcon icon, bool rightToLeft)
 {
     UINT style = buttons == MessageButtons::OkCancel ? MB_OKCANCEL : MB_OK;
     switch (icon) {
@@ -22,20 +34,11 @@ UINT styleOf(MessageButtons buttons, MessageIcon icon)
         style |= MB_ICONWARNING;
         break;
     }
+    if (rightToLeft) {
+        style |= MB_RTLREADING | MB_RIGHT;
+    }
     return style;
 }
-
-bool firstStrongIsRightToLeft(const std::vector<WORD>& types)
-{
-    for (const WORD type : types) {
-        if (type == C2_RIGHTTOLEFT || type == C2_LEFTTORIGHT) {
-            return type == C2_RIGHTTOLEFT;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 bool readsRightToLeft(const std::wstring& text)
 {
@@ -57,19 +60,14 @@ bool readsRightToLeft(const std::string& ansiText)
 MessageAnswer Win32MessageBoxService::show(const std::string& text, const std::string& title,
                                            MessageButtons buttons, MessageIcon icon)
 {
-    UINT style = styleOf(buttons, icon);
     int answer = 0;
     if (form_ == TextForm::Ansi) {
-        if (readsRightToLeft(text)) {
-            style |= MB_RTLREADING | MB_RIGHT;
-        }
-        answer = MessageBoxA(nullptr, text.c_str(), title.c_str(), style);
+        answer = MessageBoxA(nullptr, text.c_str(), title.c_str(),
+                             messageBoxStyle(buttons, icon, readsRightToLeft(text)));
     } else {
         const std::wstring wideText = widen(text);
-        if (readsRightToLeft(wideText)) {
-            style |= MB_RTLREADING | MB_RIGHT;
-        }
-        answer = MessageBoxW(nullptr, wideText.c_str(), widen(title).c_str(), style);
+        answer = MessageBoxW(nullptr, wideText.c_str(), widen(title).c_str(),
+                             messageBoxStyle(buttons, icon, readsRightToLeft(wideText)));
     }
     // A box the system could not show counts as cancelled: nothing was agreed to.
     return answer == IDOK ? MessageAnswer::Ok : MessageAnswer::Cancel;

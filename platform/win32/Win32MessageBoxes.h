@@ -23,4 +23,8 @@ private:
 bool readsRightToLeft(const std::wstring& text);
 bool readsRightToLeft(const std::string& ansiText);
 
+// The MessageBox style: the buttons and the icon, and for a text that reads right to left
+// MB_RTLREADING | MB_RIGHT.
+unsigned int messageBoxStyle(MessageButtons buttons, MessageIcon icon, bool rightToLeft);
+
 } // namespace platform::win32

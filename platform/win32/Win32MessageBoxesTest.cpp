@@ -33,6 +33,32 @@ TEST(Win32MessageBoxesTest, TheFirstLetterOfStrongDirectionDecides)
     }
 }
 
+// The values the programs' boxes are known by: 33 for the database question, 0x30 for the installer's
+// warning, 0 for a plain box; right to left adds MB_RTLREADING (0x100000) and MB_RIGHT (0x80000).
+TEST(Win32MessageBoxesTest, StyleValues)
+{
+    struct Case
+    {
+        MessageButtons buttons;
+        MessageIcon icon;
+        bool rightToLeft;
+        unsigned int style;
+    };
+    const Case cases[] = {
+        {MessageButtons::OkCancel, MessageIcon::Question, false, 33},
+        {MessageButtons::OkCancel, MessageIcon::Question, true, 33 | 0x180000},
+        {MessageButtons::Ok, MessageIcon::Warning, false, 0x30},
+        {MessageButtons::Ok, MessageIcon::Warning, true, 0x30 | 0x180000},
+        {MessageButtons::Ok, MessageIcon::None, false, 0},
+        {MessageButtons::Ok, MessageIcon::None, true, 0x180000},
+        {MessageButtons::OkCancel, MessageIcon::None, false, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(messageBoxStyle(c.buttons, c.icon, c.rightToLeft), c.style)
+            << static_cast<int>(c.buttons) << " " << static_cast<int>(c.icon) << " " << c.rightToLeft;
+    }
+}
+
 // What a box showed, read from its window while it waits for an answer.
 struct ShownBox
 {

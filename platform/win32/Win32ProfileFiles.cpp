@@ -10,11 +10,6 @@ bool holdsLineBreak(const std::string& text)
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
-bool isWinIni(const std::string& file)
-{
-    return lstrcmpiA(file.c_str(), "win.ini") == 0;
-}
-
 } // namespace
 
 std::vector<std::string> Win32ProfileFiles::keysOf(const std::string& file, const std::string& section)
@@ -45,9 +40,7 @@ bool Win32ProfileFiles::writeString(const std::string& file, const std::string& 
     if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value)) {
         return false;
     }
-    if (isWinIni(file)) {
-        return WriteProfileStringA(section.c_str(), key.c_str(), value.c_str()) != 0;
-    }
+    // "win.ini" without a folder is the system's own, wherever the system keeps it.
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()) != 0;
 }
 
@@ -55,11 +48,7 @@ bool Win32ProfileFiles::flush(const std::string& file)
 {
     // Each write is stored as it is made; three nulls ask a system that caches the file to write it, and
     // that call always gives FALSE.
-    if (isWinIni(file)) {
-        WriteProfileStringA(nullptr, nullptr, nullptr);
-    } else {
-        WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
-    }
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "WideText.h"
 #include "Win32ProgramServices.h"
+#include "platform/SystemPath.h"
 
 #include <string>
 
@@ -13,14 +14,15 @@
 namespace platform::win32 {
 namespace {
 
-std::string withForwardSlashes(std::string path)
+// A folder in the system's own form, without a trailing separator.
+std::string inSystemForm(std::string path)
 {
     for (char& c : path) {
-        if (c == '\\') {
-            c = '/';
+        if (c == '/') {
+            c = '\\';
         }
     }
-    while (path.size() > 1 && path.back() == '/') {
+    while (path.size() > 1 && path.back() == '\\') {
         path.pop_back();
     }
     return path;
@@ -31,14 +33,14 @@ std::string withForwardSlashes(std::string path)
 ProgramLocations programLocations(const std::string& executableFolder, bool folderTakesNewFiles,
                                   const std::string& applicationDataFolder)
 {
-    const std::string besideProgram = executableFolder + "/lumeno.password";
+    const std::string besideProgram = joinedPath(executableFolder, "/lumeno.password");
     if (folderTakesNewFiles) {
         return {false, executableFolder, executableFolder, {besideProgram}};
     }
     ProgramLocations locations{true, std::string(), executableFolder, {}};
     if (!applicationDataFolder.empty()) {
-        locations.settingsFolder = withForwardSlashes(applicationDataFolder) + "/lumeno";
-        locations.passwordFiles.push_back(locations.settingsFolder + "/lumeno.password");
+        locations.settingsFolder = joinedPath(inSystemForm(applicationDataFolder), "/lumeno");
+        locations.passwordFiles.push_back(joinedPath(locations.settingsFolder, "/lumeno.password"));
     }
     locations.passwordFiles.push_back(besideProgram);
     return locations;
@@ -84,7 +86,7 @@ std::string applicationDataFolder()
     PWSTR known = nullptr;
     if (getKnownFolderPath != nullptr && freeTaskMemory != nullptr) {
         if (getKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known) == S_OK && known != nullptr) {
-            folder = withForwardSlashes(narrow(known));
+            folder = inSystemForm(narrow(known));
         }
         freeTaskMemory(known);
     }

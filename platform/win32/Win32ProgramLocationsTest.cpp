@@ -24,27 +24,27 @@ TEST(Win32ProgramLocations, PortableOrInstalledByWhetherTheFolderTakesFiles)
         std::string settingsFolder;
         std::vector<std::string> passwordFiles;
     };
-    const std::string program = "C:/Program Files/lumeno";
-    const std::string beside = program + "/lumeno.password";
+    const std::string program = "C:\\Program Files\\lumeno";
+    const std::string beside = program + "\\lumeno.password";
     const std::vector<LocationCase> cases = {
         {"portable: everything beside the program",
          true,
-         "C:/Users/ana/AppData/Roaming",
+         "C:\\Users\\ana\\AppData\\Roaming",
          false,
          program,
          {beside}},
         {"installed: the user's folder first",
          false,
-         "C:/Users/ana/AppData/Roaming",
+         "C:\\Users\\ana\\AppData\\Roaming",
          true,
-         "C:/Users/ana/AppData/Roaming/lumeno",
-         {"C:/Users/ana/AppData/Roaming/lumeno/lumeno.password", beside}},
-        {"installed, backslashes and a trailing one",
+         "C:\\Users\\ana\\AppData\\Roaming\\lumeno",
+         {"C:\\Users\\ana\\AppData\\Roaming\\lumeno\\lumeno.password", beside}},
+        {"installed, forward slashes and a trailing one",
          false,
-         "C:\\Users\\ana\\AppData\\Roaming\\",
+         "C:/Users/ana/AppData/Roaming/",
          true,
-         "C:/Users/ana/AppData/Roaming/lumeno",
-         {"C:/Users/ana/AppData/Roaming/lumeno/lumeno.password", beside}},
+         "C:\\Users\\ana\\AppData\\Roaming\\lumeno",
+         {"C:\\Users\\ana\\AppData\\Roaming\\lumeno\\lumeno.password", beside}},
         {"installed, no application data folder", false, "", true, "", {beside}},
     };
     for (const LocationCase& c : cases) {
@@ -74,7 +74,7 @@ TEST(Win32ProgramLocations, TheRunningTestIsPortableAndTheUserHasAnApplicationDa
     EXPECT_EQ(locations.settingsFolder, locations.dataFolder);
     const std::string appData = applicationDataFolder();
     ASSERT_FALSE(appData.empty());
-    EXPECT_EQ(appData.find('\\'), std::string::npos) << appData;
+    EXPECT_EQ(appData.find('/'), std::string::npos) << appData;
     EXPECT_TRUE(fs::is_directory(fromUtf8(appData)));
 }
 

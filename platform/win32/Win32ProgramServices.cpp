@@ -27,14 +27,10 @@ std::string executableFolder()
             return ".";
         }
         if (length < buffer.size()) {
-            std::string path = narrow(std::wstring(buffer.data(), length));
-            for (char& c : path) {
-                if (c == '\\') {
-                    c = '/';
-                }
-            }
-            const std::size_t slash = path.find_last_of('/');
-            return slash == std::string::npos ? "." : path.substr(0, slash);
+            // In the system's own form, as the settings' default paths are written.
+            const std::string path = narrow(std::wstring(buffer.data(), length));
+            const std::size_t separator = path.find_last_of("\\/");
+            return separator == std::string::npos ? "." : path.substr(0, separator);
         }
         buffer.resize(buffer.size() * 2);
     }

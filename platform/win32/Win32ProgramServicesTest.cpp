@@ -24,8 +24,8 @@ TEST(Win32ProgramServicesTest, ProgramFolderIsTheExecutablesFolder)
 {
     const std::string folder = Win32ProgramServices().programFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_NE(folder.back(), '/');
-    EXPECT_EQ(folder.find('\\'), std::string::npos) << folder;
+    EXPECT_NE(folder.back(), '\\');
+    EXPECT_EQ(folder.find('/'), std::string::npos) << "the system's own form: " << folder;
 
     const fs::path expected = executable().parent_path();
     EXPECT_TRUE(fs::equivalent(fromUtf8(folder), expected)) << folder << " vs " << expected.string();

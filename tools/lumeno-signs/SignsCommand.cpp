@@ -13,6 +13,7 @@
 #include "platform/Failure.h"
 #include "platform/ProgramLocations.h"
 #include "platform/SecretFile.h"
+#include "platform/SystemPath.h"
 #include "platform/Utf8Path.h"
 #include "platform/jet/JetConnection.h"
 #include "platform/jet/JetDatabase.h"
@@ -210,8 +211,9 @@ class Command
 public:
     Command(std::vector<std::string> arguments, const CommandContext& context)
         : args_(std::move(arguments)), context_(context),
-          passwordFiles_(context.passwordFiles.empty() ? std::vector{context.toolFolder + "/lumeno.password"}
-                                                       : context.passwordFiles)
+          passwordFiles_(context.passwordFiles.empty()
+                             ? std::vector{platform::joinedPath(context.toolFolder, "/lumeno.password")}
+                             : context.passwordFiles)
     {}
 
     int run()
@@ -604,7 +606,7 @@ private:
     int show()
     {
         std::string dateText;
-        std::string database = context_.toolFolder + "/Database/Velmora.mdb";
+        std::string database = platform::joinedPath(context_.toolFolder, "/Database/Velmora.mdb");
         const bool dated = takeOption("--date", dateText);
         takeOption("--db", database);
         expectArguments(0, 0);
