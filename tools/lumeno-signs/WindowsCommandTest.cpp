@@ -161,8 +161,9 @@ TEST_F(WindowsCommandTest, InstalledAUsersOwnDatabaseGetsTheirOwnPasswordAndBeco
     std::ofstream(fromUtf8(shared)) << "Ab1!cD2efG3h\n"; // not what new-password makes here
     const std::string sample = folder + "/Database/Velmora.mdb";
     ASSERT_EQ(run({"--password-file", shared, "create", sample, LUMENO_SAMPLE_SIGNS}), 0) << err.str();
-    settingsFolder = folder + "/AppData/lumeno";
-    const std::string own = settingsFolder + "/lumeno.password";
+    // In the system's own form, as the program locations give it.
+    settingsFolder = folder + "\\AppData\\lumeno";
+    const std::string own = settingsFolder + "\\lumeno.password";
     passwordFiles = {own, shared};
     installed = true;
 
@@ -177,7 +178,7 @@ TEST_F(WindowsCommandTest, InstalledAUsersOwnDatabaseGetsTheirOwnPasswordAndBeco
 
     ASSERT_EQ(run({"use", mine}), 0) << err.str();
     const std::string said = out.str();
-    const std::string ini = settingsFolder + "/lumeno.ini";
+    const std::string ini = settingsFolder + "\\lumeno.ini";
     ASSERT_EQ(said.rfind(ini + " now names ", 0), 0u) << said;
     const std::string stored = said.substr(ini.size() + 11, said.size() - ini.size() - 12);
     EXPECT_EQ(run({"where"}), 0) << err.str();

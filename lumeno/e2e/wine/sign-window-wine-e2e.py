@@ -5,8 +5,8 @@ without a caption to the window manager only when it was activated, so X may sho
 
 Usage: sign-window-wine-e2e.py --lumeno EXE --probe EXE --settings-tool EXE CASE...
 Each case runs lumeno.exe in a program folder of its own: a copy of the executable and of the database
-and password file beside it, and a lumeno.ini written with lumeno's own settings code. Exit status 0 when
-every case passed, 1 when one failed, 77 when there is no display to run on.
+and password file beside it, and a lumeno.ini written with lumeno's own settings code or given by the
+case. Exit status 0 when every case passed, 1 when one failed, 77 when there is no display to run on.
 """
 
 import argparse
@@ -112,9 +112,10 @@ class Failures:
 
 
 class Lumeno:
-    """lumeno.exe in a program folder of its own, started with given settings; ended with the case."""
+    """lumeno.exe in a program folder of its own, started with given settings, or with the bytes of a
+    lumeno.ini of the case's own; ended with the case."""
 
-    def __init__(self, tools, **settings):
+    def __init__(self, tools, ini_bytes=None, **settings):
         self.tools = tools
         self.process = None
         self.window = None
@@ -127,10 +128,14 @@ class Lumeno:
             shutil.copy(tools.lumeno, self.program)
             shutil.copytree(os.path.join(source, "Database"), os.path.join(self.folder, "Database"))
             shutil.copy(os.path.join(source, "lumeno.password"), self.folder)
-            assignments = [f"{name}={value}" for name, value in settings.items()]
-            written = wine(tools.settings_tool, "write", windows_path(self.folder), *assignments)
-            if written.returncode != 0:
-                raise CaseFailed("lumeno.ini not written: " + written.stderr.strip())
+            if ini_bytes is not None:
+                with open(os.path.join(self.folder, "lumeno.ini"), "wb") as ini:
+                    ini.write(ini_bytes)
+            else:
+                assignments = [f"{name}={value}" for name, value in settings.items()]
+                written = wine(tools.settings_tool, "write", windows_path(self.folder), *assignments)
+                if written.returncode != 0:
+                    raise CaseFailed("lumeno.ini not written: " + written.stderr.strip())
         except BaseException:
             shutil.rmtree(self.folder, ignore_errors=True)
             raise
@@ -339,12 +344,26 @@ def a_stored_place_partly_off_the_screen_is_kept(tools, failures):
                         f"stored place {stored}")
 
 
+def an_unusable_file_is_replaced_with_the_program_folder_in_windows_form(tools, failures):
+    # A file of one line cannot be read: lumeno writes the defaults at once, as at a first save.
+    with Lumeno(tools, ini_bytes=b"damaged\r\n") as lumeno:
+        lumeno.start()
+        folder = "Z:" + os.path.abspath(lumeno.folder).replace("/", "\\")
+        expected = [folder + "\\Database\\Velmora.mdb", folder + "\\\\", folder + "\\Images\\",
+                    folder + "\\Maps\\", folder + "\\Explain\\", "", folder + "\\Audio\\"]
+        lines = [line.decode("cp1252", "replace") for line in lumeno.ini_lines()]
+        failures.expect(len(lines) == 203, f"lumeno.ini has {len(lines)} lines")
+        failures.expect(lines[:7] == expected, f"lines 1 to 7: {lines[:7]}, expected {expected}")
+
+
 CASES = {
     "ShowsTheSignWhereItWasAndStoresWhereItIsDragged": shows_the_sign_where_it_was_and_stores_where_it_is_dragged,
     "SavingTheOptionsPutsTheSignOnTopWithoutMovingIt": saving_the_options_puts_the_sign_on_top_without_moving_it,
     "AStoredPlaceOffTheScreenShowsTheSignWholeOnItAndIsCorrected":
         a_stored_place_off_the_screen_shows_the_sign_whole_on_it_and_is_corrected,
     "AStoredPlacePartlyOffTheScreenIsKept": a_stored_place_partly_off_the_screen_is_kept,
+    "AnUnusableFileIsReplacedWithTheProgramFolderInWindowsForm":
+        an_unusable_file_is_replaced_with_the_program_folder_in_windows_form,
 }
 
 
