@@ -19,10 +19,10 @@ std::string inSystemForm(std::string path)
 {
     for (char& c : path) {
         if (c == '/') {
-            c = '\\';
+            c = kPathSeparator;
         }
     }
-    while (path.size() > 1 && path.back() == '\\') {
+    while (path.size() > 1 && path.back() == kPathSeparator) {
         path.pop_back();
     }
     return path;
