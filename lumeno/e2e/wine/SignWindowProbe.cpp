@@ -5,12 +5,12 @@
 // Usage: SignWindowProbe PROGRAM
 // PROGRAM is the program's full Windows path, or only its file name. Prints one line for each visible
 // top-level window of a process running it, the caption-less ones first, then a count:
-//   window caption=0 topmost=1 layered=1 alpha=200 foreground=1 rect=100,50,697,114 client=101,51,696,113
-//   title= windows 1
-// foreground is 1 for the window that has the foreground; alpha is "none" unless an alpha was given with
-// SetLayeredWindowAttributes; rect is the window and client its client area, on the screen (left, top, right,
-// bottom); title is UTF-8, to the line end. Exit status 0 when a caption-less window was found, 1 when not, 2
-// on bad arguments.
+//   window caption=0 topmost=1 layered=1 alpha=200 foreground=1 rect=10,5,607,69 client=11,6,606,68 title=
+//   windows 1
+// alpha is "none" unless an alpha was given with SetLayeredWindowAttributes; foreground is 1 for the
+// window that has the foreground; rect is the window and client its client area, on the screen (left,
+// top, right, bottom); title is UTF-8, to the line end.
+// Exit status 0 when a caption-less window was found, 1 when not, 2 on bad arguments.
 
 #include <algorithm>
 #include <cstdio>
