@@ -195,13 +195,13 @@ TEST_F(WindowsCommandTest, InstalledAUsersOwnDatabaseGetsTheirOwnPasswordAndBeco
     EXPECT_EQ(run({"use", folder + "/\u03b1/Velmora.mdb"}), 1);
     EXPECT_NE(err.str().find("code page"), std::string::npos) << err.str();
     EXPECT_EQ(files.readWhole(ini).bytes, bytes);
-    // A sign running on that lumeno.ini, claimed as lumeno names it, with '\' and another case.
-    std::string asLumenoNamesIt = ini;
-    std::replace(asLumenoNamesIt.begin(), asLumenoNamesIt.end(), '/', '\\');
-    std::transform(asLumenoNamesIt.begin(), asLumenoNamesIt.end(), asLumenoNamesIt.begin(),
+    // A sign running on that lumeno.ini, its path spelled with '\' and in capitals: the same file.
+    std::string spelledOtherwise = ini;
+    std::replace(spelledOtherwise.begin(), spelledOtherwise.end(), '/', '\\');
+    std::transform(spelledOtherwise.begin(), spelledOtherwise.end(), spelledOtherwise.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     platform::win32::Win32SingleInstance running;
-    ASSERT_TRUE(running.claim(asLumenoNamesIt));
+    ASSERT_TRUE(running.claim(spelledOtherwise));
     EXPECT_EQ(run({"use", sample}), 1);
     EXPECT_NE(err.str().find("close the sign first"), std::string::npos) << err.str();
     EXPECT_EQ(files.readWhole(ini).bytes, bytes);
