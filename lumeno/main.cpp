@@ -16,6 +16,7 @@
 #include "platform/posix/PosixVersionProbe.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtSingleInstance.h"
 
 #include <QApplication>
 #include <clocale>
@@ -65,10 +66,12 @@ int main(int argc, char* argv[])
         {settings, fonts, ini, daySign, colorDialog, fontDialog, messages, version, program}, application);
 
     // The database passwords are a deployment setting, each file readable by its owner only.
+    platform::qt::QtSingleInstance instances;
     lumeno::ModMain startup({ini, settings, DatabaseConnection,
                              platform::readSecretFiles(locations.passwordFiles, reportLine),
                              [&windows] { windows.form1().Show(); }, messages, fileDialog, program,
-                             [&application] { application.get(); }, reportLine});
+                             [&application] { application.get(); }, reportLine, &instances,
+                             [&windows] { windows.form1().bringToFront(); }});
     startup.Main();
     return application.exec();
 }

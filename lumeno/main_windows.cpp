@@ -16,6 +16,7 @@
 #include "platform/win32/Win32MessageBoxes.h"
 #include "platform/win32/Win32ProgramServices.h"
 #include "platform/win32/Win32RegionalSettings.h"
+#include "platform/win32/Win32SingleInstance.h"
 #include "platform/win32/Win32TextCodec.h"
 #include "platform/win32/Win32VersionProbe.h"
 
@@ -85,6 +86,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
                                            fileDialog,
                                            program};
     environment.report = reportLine;
+    platform::win32::Win32SingleInstance instances;
+    environment.instances = &instances;
+    environment.bringSignToFront = [&windows] { windows.form1().bringToFront(); };
     lumeno::ModMain startup(std::move(environment));
     startup.Main();
     return application.exec();

@@ -296,6 +296,51 @@ TEST_F(LumenoOnADesktop, AStoredPlacePartlyOffTheScreenIsKept)
     EXPECT_EQ(stored.WindowTop, Variant(std::int16_t{750}));
 }
 
+// One sign per lumeno.ini: a second start brings the running sign to the front and ends at once, with
+// lumeno.ini as the first left it.
+TEST_F(LumenoOnADesktop, ASecondStartBringsTheRunningSignToTheFrontAndEndsWithoutSaving)
+{
+    settings.CloseAfterMinutes = 0.2;
+    start();
+    // The options dialog takes the front from the sign.
+    const Geometry placed = geometryOf(window);
+    run("xdotool mousemove " + std::to_string(placed.x + 40) + " " + std::to_string(placed.y + 20) +
+        " click 3");
+    std::string dialog;
+    ASSERT_TRUE(waitFor([&] { return !(dialog = optionsWindow()).empty(); }, 5s));
+    ASSERT_TRUE(waitFor([&] { return firstLine(run("xdotool getactivewindow")) == dialog; }, 3s));
+    const std::string iniPath = folder + "/lumeno.ini";
+    const std::string before = files.readWhole(iniPath).bytes;
+
+    const std::string program = folder + "/lumeno";
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t second = -1;
+    ASSERT_EQ(posix_spawn(&second, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    int status = -1;
+    const bool ended = waitFor([&] { return waitpid(second, &status, WNOHANG) == second; }, 5s);
+    if (!ended) {
+        kill(second, SIGKILL);
+        waitpid(second, nullptr, 0);
+    }
+    ASSERT_TRUE(ended) << "the second start did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(waitFor([this] { return firstLine(run("xdotool getactivewindow")) == window; }, 3s))
+        << "the running sign is not the active window";
+    EXPECT_EQ(files.readWhole(iniPath).bytes, before);
+}
+
+// The kernel drops the claim of a killed sign with its process.
+TEST_F(LumenoOnADesktop, AKilledSignLeavesNothingThatKeepsTheNextStartAway)
+{
+    settings.CloseAfterMinutes = 0.05;
+    start();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    child = -1;
+    start();
+    EXPECT_EQ(waitForExit(20s), 0);
+}
+
 // Memory follows the pages read, not the file's size: a hole of 16 TiB (less a page, ext4's largest
 // file) at the database's end once aborted the program before any window.
 TEST_F(LumenoOnADesktop, ShowsTheSignFromADatabaseWithAHugeHoleAtItsEnd)

@@ -195,6 +195,13 @@ void Form1::levelofvisibilty(std::uint8_t level)
     }
 }
 
+void Form1::bringToFront()
+{
+    if (loaded_ && !unloaded_) {
+        env_.view.showAndActivate();
+    }
+}
+
 void Form1::setBackColor(std::uint32_t colour)
 {
     if (!unloaded_) {

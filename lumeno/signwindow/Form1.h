@@ -44,6 +44,8 @@ public:
     void Form_Resize();
     void setontop(bool ontop);
     void levelofvisibilty(std::uint8_t level);
+    // A later start of lumeno on the same settings: the shown sign comes to the front, as it is.
+    void bringToFront();
 
     // What the options dialog sets on the window. Once the window has gone, a save of the options still
     // open changes nothing on screen: the closed sign does not come back, half alive, without its timer.

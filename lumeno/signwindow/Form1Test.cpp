@@ -319,7 +319,18 @@ TEST_F(SignWindow, AfterTheUnloadWhatTheOptionsSetLeavesTheWindowClosed)
     form.setBackColor(0xff);
     form.setLabelForeColor(0xff00);
     form.setLabelFont(FontHolder{});
+    form.bringToFront();
     EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(SignWindow, ALaterStartBringsOnlyAShownSignToTheFront)
+{
+    form.bringToFront();
+    EXPECT_TRUE(log.empty()) << "no window yet";
+    form.Show();
+    log.clear();
+    form.bringToFront();
+    EXPECT_EQ(log, std::vector<std::string>{"show and activate"});
 }
 
 TEST_F(SignWindow, WithoutTranslucentWindowsTheLevelOnlyShowsTheWindow)

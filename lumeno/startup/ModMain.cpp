@@ -50,6 +50,14 @@ ModMain::ModMain(StartupEnvironment environment) : env_(std::move(environment)) 
 
 void ModMain::Main()
 {
+    // Before the settings are read: a read may write them, and the running sign saves its own.
+    if (env_.instances != nullptr) {
+        const std::string settingsFile = env_.ini.settingsFilePath();
+        if (!env_.instances->claim(settingsFile)) {
+            (void)env_.instances->askHolderToFront(settingsFile);
+            env_.program.endNow();
+        }
+    }
     try {
         env_.ini.ReadSettings();
         // Nothing else touches the connection until the open is done.
@@ -69,6 +77,9 @@ void ModMain::Main()
         try {
             env_.showSignWindow();
             env_.program.setHelpFile(platform::joinedPath(env_.program.programFolder(), "/help/velmora.chm"));
+            if (env_.instances != nullptr && env_.bringSignToFront) {
+                env_.instances->whenAskedToFront(env_.bringSignToFront);
+            }
             return;
         } catch (const platform::Failure& failure) {
             handleFailure(failure);

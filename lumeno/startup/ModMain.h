@@ -6,6 +6,7 @@
 #include "platform/Failure.h"
 #include "platform/ProgramLocations.h"
 #include "platform/ProgramServices.h"
+#include "platform/SingleInstance.h"
 
 #include <functional>
 #include <string>
@@ -30,11 +31,14 @@ struct StartupEnvironment
     std::function<void()> startWindowSystem = {};
     // One line for a caller that reads stderr: why the database does not open, before the question.
     std::function<void(const std::string&)> report = {};
+    // One sign per lumeno.ini: a later start brings this one's window to the front and ends.
+    platform::SingleInstance* instances = nullptr;
+    std::function<void()> bringSignToFront = {};
 };
 
-// The start-up of lumeno: settings, database, sign window, help file. A database that cannot be
-// opened leads to asking the user for the file; any other failure, or any other exception out of the
-// database or the sign lookup, is shown and ends the program.
+// The start-up of lumeno: the claim on lumeno.ini, settings, database, sign window, help file. A database
+// that cannot be opened leads to asking the user for the file; any other failure, or any other exception out
+// of the database or the sign lookup, is shown and ends the program.
 class ModMain
 {
 public:

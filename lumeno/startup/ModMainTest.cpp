@@ -57,11 +57,14 @@ protected:
         environment.report = [this](const std::string& line) {
             reported.push_back({line, messages.shown.size()});
         };
+        environment.instances = &instances;
+        environment.bringSignToFront = [this] { ++broughtToFront; };
         ModMain(std::move(environment)).Main();
     }
 
     void showSignWindow()
     {
+        answeredBeforeTheWindow |= static_cast<bool>(instances.toFront);
         if (!loadFailures.empty()) {
             const std::exception_ptr failure = loadFailures.front();
             loadFailures.pop_front();
@@ -74,8 +77,12 @@ protected:
     FakeMessageBoxes messages;
     FakeFileOpenDialog dialog;
     FakeProgramServices program;
+    FakeSingleInstance instances;
     std::deque<std::exception_ptr> loadFailures;
     int windowsShown = 0;
+    int broughtToFront = 0;
+    // Later starts are answered on the event loop, which the window system starts with the window.
+    bool answeredBeforeTheWindow = false;
     std::vector<platform::FoundSecret> passwords{{"/opt/lumeno/lumeno.password", kPassword}};
     // Each line on stderr, with the number of messages shown before it.
     struct Reported
@@ -99,6 +106,37 @@ TEST_F(Startup, OpensTheDatabaseShowsTheSignAndRecordsTheHelpFile)
     EXPECT_EQ(program.helpFile, "/opt/lumeno/help/velmora.chm");
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(files.writeAttempts, 0) << "a missing settings file is not written at start-up";
+}
+
+// The running sign saves its own settings: a later start on the same lumeno.ini neither reads nor writes
+// them, not even a file the read would rewrite, and brings the running sign to the front instead.
+TEST_F(Startup, ALaterStartOnTheSameSettingsBringsTheRunningSignToTheFrontAndEnds)
+{
+    files.files[kIni] = "not the 203 lines\r\n";
+    instances.heldElsewhere = {kIni};
+
+    EXPECT_THROW(runMain(), ProgramEnded);
+    EXPECT_EQ(instances.askedToFront, std::vector<std::string>{kIni});
+    EXPECT_EQ(files.writeAttempts, 0);
+    EXPECT_EQ(files.files[kIni], "not the 203 lines\r\n");
+    EXPECT_TRUE(connection.connectionStrings.empty());
+    EXPECT_EQ(windowsShown, 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Startup, TheFirstStartClaimsItsSettingsAndAnswersLaterStartsOnceTheSignIsUp)
+{
+    loadFailures = {std::make_exception_ptr(kMissingFile)};
+    dialog.choices = {"/srv/Velmora.mdb"};
+    runMain();
+
+    EXPECT_EQ(instances.claimed, std::vector<std::string>{kIni});
+    EXPECT_TRUE(instances.askedToFront.empty());
+    EXPECT_EQ(windowsShown, 1);
+    EXPECT_FALSE(answeredBeforeTheWindow);
+    ASSERT_TRUE(instances.toFront) << "answered once the sign window is up";
+    instances.toFront();
+    EXPECT_EQ(broughtToFront, 1);
 }
 
 TEST_F(Startup, APathWithASemicolonCannotChangeTheConnection)

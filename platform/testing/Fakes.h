@@ -9,12 +9,14 @@
 #include "platform/FileStore.h"
 #include "platform/ProgramServices.h"
 #include "platform/RegionalSettings.h"
+#include "platform/SingleInstance.h"
 #include "platform/TextCodec.h"
 #include "platform/VersionProbe.h"
 
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -199,6 +201,32 @@ public:
 
     std::string folder = "/opt/lumeno";
     std::string helpFile;
+};
+
+// Claims that other processes hold, as listed; records what was claimed and asked.
+class FakeSingleInstance : public SingleInstance
+{
+public:
+    bool claim(const std::string& settingsFile) override
+    {
+        claimed.push_back(settingsFile);
+        return heldElsewhere.count(settingsFile) == 0;
+    }
+    void whenAskedToFront(std::function<void()> toFront) override { this->toFront = std::move(toFront); }
+    bool askHolderToFront(const std::string& settingsFile) override
+    {
+        askedToFront.push_back(settingsFile);
+        return heldElsewhere.count(settingsFile) != 0;
+    }
+    bool isClaimed(const std::string& settingsFile) override
+    {
+        return heldElsewhere.count(settingsFile) != 0;
+    }
+
+    std::set<std::string> heldElsewhere;
+    std::vector<std::string> claimed;
+    std::vector<std::string> askedToFront;
+    std::function<void()> toFront;
 };
 
 // A connection whose opens succeed or fail as scripted.

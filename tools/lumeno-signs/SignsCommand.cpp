@@ -742,6 +742,10 @@ private:
         if (lumenoIni.state != SettingsState::Read && lumenoIni.state != SettingsState::Missing) {
             throw CommandError{1, lumenoIni.path + " " + describe(lumenoIni.state) + "; it is left as it is"};
         }
+        // Its next save would write its own line 1 over this one.
+        if (context_.instances != nullptr && context_.instances->isClaimed(lumenoIni.path)) {
+            throw CommandError{1, "a lumeno runs on " + lumenoIni.path + "; close the sign first"};
+        }
         lumeno::SettingsFieldWriter line;
         line.writeText(database);
         const std::string encoded = context_.codec->toSystem(line.text());

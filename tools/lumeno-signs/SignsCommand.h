@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/FileStore.h"
 #include "platform/RegionalSettings.h"
+#include "platform/SingleInstance.h"
 #include "platform/TextCodec.h"
 
 #include <iosfwd>
@@ -30,6 +31,8 @@ struct CommandContext
     std::string settingsFolder = {};
     const platform::TextCodec* codec = nullptr;
     const platform::RegionalSettings* regional = nullptr;
+    // Whether a lumeno runs on lumeno.ini; none given means none is looked for.
+    platform::SingleInstance* instances = nullptr;
 };
 
 // Runs one command line (without the program name). Returns the exit status: 0 success, 1 failure,

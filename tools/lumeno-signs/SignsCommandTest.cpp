@@ -8,6 +8,7 @@
 #include "platform/posix/PosixFileStore.h"
 #include "platform/posix/PosixRegionalSettings.h"
 #include "platform/posix/PosixTextCodec.h"
+#include "platform/testing/Fakes.h"
 #include "platform/testing/TemporaryFolder.h"
 
 #include <cerrno>
@@ -107,7 +108,7 @@ protected:
                                 [&engine](std::uint32_t bound) {
                                     return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(engine);
                                 },
-                                passwordFiles, installed, folder, &codec, &regional});
+                                passwordFiles, installed, folder, &codec, &regional, &instances});
     }
 
     std::string write(const std::string& name, const std::string& text) const
@@ -140,6 +141,7 @@ protected:
     const platform::posix::PosixClock clock;
     platform::posix::PosixTextCodec codec{"UTF-8"};
     const platform::posix::PosixRegionalSettings regional{codec, "%d/%m/%Y"};
+    platform::testing::FakeSingleInstance instances;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -367,6 +369,14 @@ TEST_F(SignsCommandTest, UseSetsLineOneOfLumenoIni)
         expectOneLineError(c.says);
         EXPECT_EQ(files.readWhole(ini).bytes, before);
     }
+
+    // A running sign would write its own line 1 at its next save.
+    instances.heldElsewhere = {ini};
+    const std::string beforeTheSign = files.readWhole(ini).bytes;
+    EXPECT_EQ(run({"use", sample}), 1);
+    expectOneLineError("a lumeno runs on " + ini + "; close the sign first");
+    EXPECT_EQ(files.readWhole(ini).bytes, beforeTheSign);
+    instances.heldElsewhere.clear();
 
     // A code page without Arabic letters cannot keep such a path.
     const std::string arabic = folder + "/\u0644\u0648\u0645.mdb";

@@ -4,6 +4,7 @@
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileStore.h"
 #include "platform/win32/Win32RegionalSettings.h"
+#include "platform/win32/Win32SingleInstance.h"
 #include "platform/win32/Win32TextCodec.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ protected:
                                 [&engine](std::uint32_t bound) {
                                     return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(engine);
                                 },
-                                passwordFiles, installed, settingsFolder, &codec, &regional});
+                                passwordFiles, installed, settingsFolder, &codec, &regional, &instances});
     }
 
     std::vector<std::string> databaseFolderNames() const
@@ -84,6 +85,7 @@ protected:
     // The tool works on real files and today's date, as it does when run.
     platform::win32::Win32FileStore files;
     const platform::win32::Win32Clock clock;
+    platform::win32::Win32SingleInstance instances;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -193,6 +195,16 @@ TEST_F(WindowsCommandTest, InstalledAUsersOwnDatabaseGetsTheirOwnPasswordAndBeco
     ASSERT_EQ(run({"create", folder + "/\u03b1/Velmora.mdb", LUMENO_SAMPLE_SIGNS}), 0) << err.str();
     EXPECT_EQ(run({"use", folder + "/\u03b1/Velmora.mdb"}), 1);
     EXPECT_NE(err.str().find("code page"), std::string::npos) << err.str();
+    EXPECT_EQ(files.readWhole(ini).bytes, bytes);
+    // A sign running on that lumeno.ini, its path spelled with '\' and in capitals: the same file.
+    std::string spelledOtherwise = ini;
+    std::replace(spelledOtherwise.begin(), spelledOtherwise.end(), '/', '\\');
+    std::transform(spelledOtherwise.begin(), spelledOtherwise.end(), spelledOtherwise.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    platform::win32::Win32SingleInstance running;
+    ASSERT_TRUE(running.claim(spelledOtherwise));
+    EXPECT_EQ(run({"use", sample}), 1);
+    EXPECT_NE(err.str().find("close the sign first"), std::string::npos) << err.str();
     EXPECT_EQ(files.readWhole(ini).bytes, bytes);
 }
 

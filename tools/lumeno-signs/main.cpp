@@ -5,6 +5,7 @@
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFileStore.h"
 #include "platform/posix/PosixRegionalSettings.h"
+#include "platform/posix/PosixSingleInstance.h"
 #include "platform/posix/PosixTextCodec.h"
 
 #include <clocale>
@@ -21,8 +22,9 @@ int main(int argc, char* argv[])
     // lumeno.ini is read as lumeno reads it, in the locale's code page.
     const platform::posix::PosixTextCodec codec;
     const platform::posix::PosixRegionalSettings regional(codec);
+    platform::posix::PosixSingleInstance instances;
     return signs::runSignsCommand(arguments,
                                   {locations.dataFolder, files, clock, std::cout, std::cerr,
                                    signs::systemRandom(), locations.passwordFiles, locations.installed,
-                                   locations.settingsFolder, &codec, &regional});
+                                   locations.settingsFolder, &codec, &regional, &instances});
 }

@@ -6,6 +6,7 @@
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32FileStore.h"
 #include "platform/win32/Win32RegionalSettings.h"
+#include "platform/win32/Win32SingleInstance.h"
 #include "platform/win32/Win32TextCodec.h"
 
 #include <iostream>
@@ -64,10 +65,11 @@ int main()
     // lumeno.ini is read as lumeno reads it, in the user's code page.
     const platform::win32::Win32TextCodec codec;
     const platform::win32::Win32RegionalSettings regional;
-    const int status = signs::runSignsCommand(utf8Arguments(), {locations.dataFolder, files, clock, std::cout,
-                                                                std::cerr, signs::systemRandom(),
-                                                                locations.passwordFiles, locations.installed,
-                                                                locations.settingsFolder, &codec, &regional});
+    platform::win32::Win32SingleInstance instances;
+    const int status = signs::runSignsCommand(
+        utf8Arguments(), {locations.dataFolder, files, clock, std::cout, std::cerr, signs::systemRandom(),
+                          locations.passwordFiles, locations.installed, locations.settingsFolder, &codec,
+                          &regional, &instances});
     std::cout.flush();
     return status;
 }

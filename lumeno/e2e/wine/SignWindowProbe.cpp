@@ -5,10 +5,11 @@
 // Usage: SignWindowProbe PROGRAM
 // PROGRAM is the program's full Windows path, or only its file name. Prints one line for each visible
 // top-level window of a process running it, the caption-less ones first, then a count:
-//   window caption=0 topmost=1 layered=1 alpha=200 rect=100,50,697,114 client=101,51,696,113 title=
+//   window caption=0 topmost=1 layered=1 alpha=200 foreground=1 rect=10,5,607,69 client=11,6,606,68 title=
 //   windows 1
-// alpha is "none" unless an alpha was given with SetLayeredWindowAttributes; rect is the window and
-// client its client area, on the screen (left, top, right, bottom); title is UTF-8, to the line end.
+// alpha is "none" unless an alpha was given with SetLayeredWindowAttributes; foreground is 1 for the
+// window that has the foreground; rect is the window and client its client area, on the screen (left,
+// top, right, bottom); title is UTF-8, to the line end.
 // Exit status 0 when a caption-less window was found, 1 when not, 2 on bad arguments.
 
 #include <algorithm>
@@ -27,6 +28,7 @@ struct WindowFacts
     bool topmost = false;
     bool layered = false;
     int alpha = -1;
+    bool foreground = false;
     RECT rect{};
     RECT client{}; // on the screen
     std::wstring title;
@@ -123,6 +125,7 @@ private:
             (flags & LWA_ALPHA) != 0) {
             facts.alpha = alpha;
         }
+        facts.foreground = GetForegroundWindow() == window;
         GetWindowRect(window, &facts.rect);
         GetClientRect(window, &facts.client);
         MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&facts.client), 2);
@@ -152,13 +155,12 @@ private:
 
 void print(const WindowFacts& facts)
 {
-    std::printf(
-        "window caption=%d topmost=%d layered=%d alpha=%s rect=%ld,%ld,%ld,%ld client=%ld,%ld,%ld,%ld "
-        "title=%s\n",
-        facts.hasCaption ? 1 : 0, facts.topmost ? 1 : 0, facts.layered ? 1 : 0,
-        facts.alpha < 0 ? "none" : std::to_string(facts.alpha).c_str(), facts.rect.left, facts.rect.top,
-        facts.rect.right, facts.rect.bottom, facts.client.left, facts.client.top, facts.client.right,
-        facts.client.bottom, utf8(facts.title).c_str());
+    std::printf("window caption=%d topmost=%d layered=%d alpha=%s foreground=%d rect=%ld,%ld,%ld,%ld "
+                "client=%ld,%ld,%ld,%ld title=%s\n",
+                facts.hasCaption ? 1 : 0, facts.topmost ? 1 : 0, facts.layered ? 1 : 0,
+                facts.alpha < 0 ? "none" : std::to_string(facts.alpha).c_str(), facts.foreground ? 1 : 0,
+                facts.rect.left, facts.rect.top, facts.rect.right, facts.rect.bottom, facts.client.left,
+                facts.client.top, facts.client.right, facts.client.bottom, utf8(facts.title).c_str());
 }
 
 } // namespace

@@ -92,6 +92,7 @@ class WindowFacts:
         self.topmost = fields["topmost"] == "1"
         self.layered = fields["layered"] == "1"
         self.alpha = None if fields["alpha"] == "none" else int(fields["alpha"])
+        self.foreground = fields["foreground"] == "1"
         left, top, right, bottom = map(int, fields["rect"].split(","))
         self.rect = Geometry(left, top, right - left, bottom - top)
         left, top, right, bottom = map(int, fields["client"].split(","))
@@ -356,6 +357,40 @@ def an_unusable_file_is_replaced_with_the_program_folder_in_windows_form(tools, 
         failures.expect(lines[:7] == expected, f"lines 1 to 7: {lines[:7]}, expected {expected}")
 
 
+def a_second_start_brings_the_running_sign_to_the_front_and_ends_without_saving(tools, failures):
+    with Lumeno(tools, CloseAfterMinutes=0.3) as lumeno:
+        lumeno.start()
+        # The options dialog takes the foreground from the sign.
+        placed = x_geometry(lumeno.window)
+        click(placed.x + 40, placed.y + 20, 3)
+        failures.require(wait_for(lambda: getattr(lumeno.options(), "foreground", False), 5),
+                         "a right click opens the options in the foreground")
+        with open(os.path.join(lumeno.folder, "lumeno.ini"), "rb") as ini:
+            before = ini.read()
+
+        try:
+            second = subprocess.run(["wine", lumeno.program], cwd=lumeno.folder, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, timeout=10)
+        except subprocess.TimeoutExpired:
+            raise CaseFailed("the second start did not end at once")
+        failures.expect(second.returncode == 0, f"the second start ended with status {second.returncode}")
+        failures.expect(wait_for(lambda: getattr(lumeno.sign(), "foreground", False), 5),
+                        "the running sign is not in the foreground")
+        with open(os.path.join(lumeno.folder, "lumeno.ini"), "rb") as ini:
+            failures.expect(ini.read() == before, "the second start changed lumeno.ini")
+        failures.expect(lumeno.process.poll() is None, "the first sign ended")
+
+
+def a_killed_sign_leaves_nothing_that_keeps_the_next_start_away(tools, failures):
+    with Lumeno(tools, CloseAfterMinutes=0.05) as lumeno:
+        lumeno.start()
+        lumeno.process.kill()
+        lumeno.process.wait()
+        lumeno.start()
+        status = lumeno.wait_for_exit(20)
+        failures.require(status == 0, f"the next sign closes itself with status 0: {status}")
+
+
 CASES = {
     "ShowsTheSignWhereItWasAndStoresWhereItIsDragged": shows_the_sign_where_it_was_and_stores_where_it_is_dragged,
     "SavingTheOptionsPutsTheSignOnTopWithoutMovingIt": saving_the_options_puts_the_sign_on_top_without_moving_it,
@@ -364,6 +399,9 @@ CASES = {
     "AStoredPlacePartlyOffTheScreenIsKept": a_stored_place_partly_off_the_screen_is_kept,
     "AnUnusableFileIsReplacedWithTheProgramFolderInWindowsForm":
         an_unusable_file_is_replaced_with_the_program_folder_in_windows_form,
+    "ASecondStartBringsTheRunningSignToTheFrontAndEndsWithoutSaving":
+        a_second_start_brings_the_running_sign_to_the_front_and_ends_without_saving,
+    "AKilledSignLeavesNothingThatKeepsTheNextStartAway": a_killed_sign_leaves_nothing_that_keeps_the_next_start_away,
 }
 
 
