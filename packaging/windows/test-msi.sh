@@ -2,18 +2,24 @@
 # Installs, upgrades and uninstalls lumeno's MSI silently under Wine, each case in a fresh Wine prefix, and
 # checks what each leaves on the machine. The older version for the upgrade is built here, with wixl, from a
 # copy of the program folder whose password file is marked, so that the upgrade shows it replaced the files.
-# Usage: test-msi.sh MSI ARCH VERSION FOLDER ICON -- WIXL ARGUMENTS...
-#   FOLDER is where the msi target ran wixl (holding msi-stage), ICON the icon the MSI should carry, and
-#   WIXL ARGUMENTS the msi target's wixl command without its stage, version and output.
+# Usage: test-msi.sh MSI ARCH VERSION FOLDER ICON PROBE -- WIXL ARGUMENTS...
+#   FOLDER is where the msi target ran wixl (holding msi-stage), ICON the icon the MSI should carry, PROBE
+#   the Wine end-to-end tests' SignWindowProbe.exe, and WIXL ARGUMENTS the msi target's wixl command
+#   without its stage, version and output.
+# The case that starts lumeno.exe needs an X display (DISPLAY), chattr +i and a Wine that starts the
+# architecture's programs; without them it is skipped.
 set -euo pipefail
-msi=$(realpath "$1") arch=$2 version=$3 folder=$4 icon=$5
-shift 6
+msi=$(realpath "$1") arch=$2 version=$3 folder=$4 icon=$5 probe=$6
+shift 7
 wixl_command=("$@")
 here=$(dirname "$(realpath "$0")")
 source "$here/../../scripts/lib/wine-prefix.sh"
 
 work=$(mktemp -d)
+locked=
 cleanup() {
+    # Undone first, or nothing could remove the prefix.
+    [[ -n $locked ]] && chattr -i "$locked"
     for prefix in "$work"/prefix-*; do
         [[ -d $prefix ]] && WINEPREFIX=$prefix wineserver --kill 2>/dev/null || true
     done
@@ -130,16 +136,59 @@ else
     fail "no lumeno.lnk in the Start menu"
 fi
 
+echo "== lumeno.exe started as the Run value says, with its program folder read-only"
+# As at a login: started from another folder. Under Program Files, which Wine lets root write, the folder
+# is made read-only as Windows keeps it, so the settings go to the user's %APPDATA%.
+run_command=$(registry_value "$run_key" lumeno)
+program=${run_command#\"}
+program=${program%\"}
+unix_install_dir=$(winepath -u "$install_dir")
+# Without arguments the probe ends with status 2, when Wine can start it at all (no wine32, no x86).
+probe_status=0
+wine "$probe" >/dev/null 2>&1 || probe_status=$?
+if [[ -z ${DISPLAY:-} ]]; then
+    echo "SKIPPED: no DISPLAY to show the sign on"
+elif [[ $probe_status != 2 ]]; then
+    echo "SKIPPED: this Wine starts no $arch programs"
+elif ! chattr +i "$unix_install_dir"; then
+    echo "SKIPPED: chattr +i is not permitted here"
+else
+    locked=$unix_install_dir
+    # A file lumeno cannot use: it writes its defaults in its place at once, and keeps it as lumeno.ini.bak.
+    printf 'damaged\r\n' >"$user_ini"
+    (cd "$work" && exec wine "$program") >/dev/null 2>&1 &
+    sign=$!
+    shown=
+    for _ in $(seq 40); do
+        if wine "$probe" "$program" >/dev/null 2>&1; then
+            shown=yes
+            break
+        fi
+        sleep 0.5
+    done
+    [[ -n $shown ]] || fail "no sign appeared"
+    kill "$sign" 2>/dev/null || fail "lumeno.exe ended before the sign was seen"
+    wait "$sign" || true
+    [[ $(head -n1 "$user_ini") == "$install_dir\Database\Velmora.mdb"$'\r' && $(wc -l <"$user_ini") == 203 ]] ||
+        fail "no defaults saved in %APPDATA%\\lumeno\\lumeno.ini: $(head -n1 "$user_ini")"
+    [[ $(cat "$user_ini.bak") == $'damaged\r' ]] || fail "the unusable lumeno.ini was not kept"
+    [[ ! -e $unix_install_dir/lumeno.ini ]] || fail "lumeno.ini saved in the program folder"
+    chattr -i "$unix_install_dir"
+    locked=
+fi
+
+cp "$user_ini" "$work/user.ini"
 msiexec_timed /x "$msi" /qn || fail "msiexec /x ended with $?"
 echo "uninstalled in $seconds s"
 (cd "$work/prefix-install/drive_c" && find . | sort) >"$work/after"
-# Wine makes the installer's cache folder, which Windows always has, at the first install.
-left=$(comm -13 "$work/before" "$work/after" | grep -vx './windows/Installer' || true)
+# Wine makes the installer's cache folder, which Windows always has, at the first install; each user's
+# settings stay.
+left=$(comm -13 "$work/before" "$work/after" | grep -vx -e './windows/Installer' -e './users/[^/]*/AppData/Roaming/lumeno/.*' || true)
 echo "left behind: ${left:-nothing}"
 [[ -z $left ]] || fail "files left behind"
 [[ -z $(registry_value "$run_key" lumeno) ]] || fail "the Run value stays"
 [[ -z $(apps_entries) ]] || fail "the Apps entry stays"
-[[ $(cat "$user_ini") == $'a user setting\r' ]] || fail "the user's lumeno.ini changed"
+cmp -s "$user_ini" "$work/user.ini" || fail "the uninstall changed the user's lumeno.ini"
 
 echo "== silent install without start at login (INSTALLLEVEL=1)"
 wine msiexec /i "$msi" /qn INSTALLLEVEL=1 || fail "msiexec /i INSTALLLEVEL=1 ended with $?"
