@@ -13,7 +13,7 @@ packages=(
     weston xwayland qt6-wayland x11-xserver-utils
     lintian desktop-file-utils appstream dpkg-dev file groff-base
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 icoutils librsvg2-bin
-    wixl msitools
+    wixl msitools osslsigncode openssl
 )
 
 missing=()
