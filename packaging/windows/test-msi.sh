@@ -49,12 +49,13 @@ fresh_prefix() {
     start_menu="$app_data/Microsoft/Windows/Start Menu/Programs"
 }
 
-# msiexec ARGUMENTS..., timed into `seconds`.
+# msiexec ARGUMENTS..., timed into `seconds`; its status.
 msiexec_timed() {
-    local start
+    local start status=0
     start=$(date +%s.%N)
-    wine msiexec "$@"
+    wine msiexec "$@" || status=$?
     seconds=$(awk -v start="$start" -v end="$(date +%s.%N)" 'BEGIN { printf "%.1f", end - start }')
+    return "$status"
 }
 
 # The value NAME under KEY, or nothing.
