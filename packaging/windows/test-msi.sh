@@ -27,6 +27,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A command that stops the script says which.
+trap 'echo "FAILED: line $LINENO: $BASH_COMMAND" >&2' ERR
+
 failures=0
 fail() {
     echo "FAILED: $*" >&2
@@ -45,7 +48,12 @@ program_files_files=(lumeno.exe lumeno-signs.exe fontinstaller.exe lumeno.passwo
 fresh_prefix() {
     use_wine_prefix "$work/prefix-$1"
     make_wine_prefix >/dev/null
-    app_data=$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')")
+    # On a loaded machine a Wine process now and then dies before printing anything: asked again.
+    local windows_app_data=
+    for _ in 1 2 3; do
+        windows_app_data=$(wine cmd /c echo %APPDATA% | tr -d '\r') && [[ -n $windows_app_data ]] && break
+    done
+    app_data=$(winepath -u "$windows_app_data")
     start_menu="$app_data/Microsoft/Windows/Start Menu/Programs"
 }
 
